@@ -1,0 +1,53 @@
+// Raw byte sources and sinks that the DOS text reader and writer sit on.
+// Files go through these rather than iostreams so that every byte that is
+// stored is the byte that was meant, and so that tests and fuzzers can run
+// the same code over memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dos {
+
+class byte_source {
+public:
+    virtual ~byte_source() = default;
+    // Reads up to `size` bytes; returns the count, 0 at the end, -1 on error.
+    virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
+};
+
+class byte_sink {
+public:
+    virtual ~byte_sink() = default;
+    // Writes all `size` bytes or reports failure.
+    virtual bool write(const char* bytes, std::size_t size) = 0;
+};
+
+// Sequential reads over a byte string held elsewhere.
+class memory_source final : public byte_source {
+public:
+    explicit memory_source(std::string_view bytes) : bytes_(bytes) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override;
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
+
+// Appends everything written to a string.
+class memory_sink final : public byte_sink {
+public:
+    bool write(const char* bytes, std::size_t size) override
+    {
+        bytes_.append(bytes, size);
+        return true;
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+}  // namespace dos

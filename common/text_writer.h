@@ -1,0 +1,38 @@
+// Writing the DOS text way: every line feed goes out as CR LF; a carriage
+// return written on its own stays a single byte. Output is buffered; after a
+// failed write the writer drops everything and remembers the failure.
+#pragma once
+
+#include "byte_stream.h"
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace dos {
+
+class text_writer {
+public:
+    explicit text_writer(byte_sink& sink, std::size_t buffer_size = 64 * 1024);
+    text_writer(const text_writer&) = delete;
+    text_writer& operator=(const text_writer&) = delete;
+    ~text_writer();
+
+    void put(std::string_view text);
+    void put(char c) { put(std::string_view(&c, 1)); }
+
+    // Hands everything buffered to the sink; false once any write failed.
+    bool flush();
+    bool failed() const { return failed_; }
+
+private:
+    void write_raw(const char* bytes, std::size_t size);
+
+    byte_sink& sink_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace dos
