@@ -1,0 +1,168 @@
+#include "field_syntax.h"
+
+#include <charconv>
+#include <limits>
+#include <system_error>
+
+namespace divaviv {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int digit_value(char c, int base)
+{
+    int v;
+    if (c >= '0' && c <= '9')
+        v = c - '0';
+    else if (c >= 'a' && c <= 'f')
+        v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+        v = c - 'A' + 10;
+    else
+        return -1;
+    return v < base ? v : -1;
+}
+
+void skip_space(field_cursor& cursor)
+{
+    while (cursor.position < cursor.text.size() && is_field_space(cursor.text[cursor.position]))
+        ++cursor.position;
+}
+
+// The character at `i`, or NUL past the end (NUL never starts or continues a number).
+char at(const field_cursor& cursor, std::size_t i)
+{
+    return i < cursor.text.size() ? cursor.text[i] : '\0';
+}
+
+}  // namespace
+
+bool read_word(field_cursor& cursor, std::string_view& word)
+{
+    skip_space(cursor);
+    std::size_t start = cursor.position;
+    while (cursor.position < cursor.text.size() && !is_field_space(cursor.text[cursor.position]))
+        ++cursor.position;
+    word = cursor.text.substr(start, cursor.position - start);
+    return !word.empty();
+}
+
+bool read_char(field_cursor& cursor, char& c)
+{
+    skip_space(cursor);
+    if (cursor.position >= cursor.text.size())
+        return false;
+    c = cursor.text[cursor.position++];
+    return true;
+}
+
+bool read_integer(field_cursor& cursor, std::int16_t& value)
+{
+    skip_space(cursor);
+    std::size_t i = cursor.position;
+    bool negative = false;
+    if (at(cursor, i) == '+' || at(cursor, i) == '-') {
+        negative = at(cursor, i) == '-';
+        ++i;
+    }
+    int base = 10;
+    if (at(cursor, i) == '0') {
+        char next = at(cursor, i + 1);
+        if (next == 'x' || next == 'X') {
+            if (digit_value(at(cursor, i + 2), 16) < 0)
+                return false;
+            base = 16;
+            i += 2;
+        } else {
+            base = 8;  // the zero itself is the first octal digit
+        }
+    }
+    // Saturates just past the 32-bit range, so any length of digits is safe.
+    constexpr std::uint64_t beyond = std::uint64_t{1} << 32;
+    std::uint64_t magnitude = 0;
+    std::size_t first_digit = i;
+    for (int d; (d = digit_value(at(cursor, i), base)) >= 0; ++i) {
+        magnitude = magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d);
+        if (magnitude > beyond)
+            magnitude = beyond;
+    }
+    if (i == first_digit)
+        return false;
+    std::int64_t signed_value = negative ? -static_cast<std::int64_t>(magnitude)
+                                         : static_cast<std::int64_t>(magnitude);
+    if (signed_value < std::numeric_limits<std::int32_t>::min() ||
+        signed_value > std::numeric_limits<std::int32_t>::max())
+        return false;
+    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(signed_value & 0xFFFF));
+    cursor.position = i;
+    return true;
+}
+
+bool read_real(field_cursor& cursor, double& value)
+{
+    skip_space(cursor);
+    std::size_t i = cursor.position;
+    bool negative = false;
+    if (at(cursor, i) == '+' || at(cursor, i) == '-') {
+        negative = at(cursor, i) == '-';
+        ++i;
+    }
+    std::size_t number_start = i;  // from_chars takes no '+'; a '-' it reads itself
+    // Decimal exponent of the leading significant digit, for telling overflow
+    // from underflow; saturated so that no input can overflow it.
+    constexpr long long exponent_cap = 1'000'000'000;
+    long long magnitude = 0;
+    bool significant = false;
+    std::size_t digits = 0;
+    for (; is_digit(at(cursor, i)); ++i, ++digits) {
+        if (significant)
+            magnitude += magnitude < exponent_cap;
+        else if (at(cursor, i) != '0')
+            significant = true;
+    }
+    if (at(cursor, i) == '.') {
+        ++i;
+        for (; is_digit(at(cursor, i)); ++i, ++digits) {
+            if (!significant) {
+                magnitude -= magnitude > -exponent_cap;
+                if (at(cursor, i) != '0')
+                    significant = true;
+            }
+        }
+    }
+    if (digits == 0)
+        return false;
+    char e = at(cursor, i);
+    if (e == 'e' || e == 'E') {
+        std::size_t j = i + 1;
+        bool exponent_negative = false;
+        if (at(cursor, j) == '+' || at(cursor, j) == '-') {
+            exponent_negative = at(cursor, j) == '-';
+            ++j;
+        }
+        if (!is_digit(at(cursor, j)))
+            return false;  // "10.0E" and the like: the whole field is unreadable
+        long long exponent = 0;
+        for (; is_digit(at(cursor, j)); ++j)
+            if (exponent < exponent_cap)
+                exponent = exponent * 10 + (at(cursor, j) - '0');
+        magnitude += exponent_negative ? -exponent : exponent;
+        i = j;
+    }
+    const char* first = cursor.text.data() + number_start;
+    const char* last = cursor.text.data() + i;
+    double parsed = 0.0;
+    auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        if (magnitude > 0)
+            return false;  // beyond the largest double
+        parsed = 0.0;      // below half the smallest subnormal
+    } else if (error != std::errc() || end != last) {
+        return false;
+    }
+    value = negative ? -parsed : parsed;
+    cursor.position = i;
+    return true;
+}
+
+}  // namespace divaviv

@@ -1,0 +1,133 @@
+// DIVAVIV: converts a station list into distances and bearings from the own
+// locator. The steps of main() are the steps of the run, in order.
+#include "file_descriptor.h"
+#include "geometry.h"
+#include "progress_counter.h"
+#include "station_list.h"
+#include "text_reader.h"
+#include "text_writer.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace divaviv;
+
+// File names are upper-cased as DOS would see them; nothing else changes.
+std::string dos_name(std::string_view argument)
+{
+    std::string name(argument);
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
+// Two decimals, an exact half going to the even digit, as printf does.
+void put_fixed2(dos::text_writer& console, double value)
+{
+    char text[400];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    console.put(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
+}
+
+// A line is text: whatever follows a NUL byte in it is not part of it.
+void cut_at_nul(std::string& line)
+{
+    std::size_t nul = line.find('\0');
+    if (nul != std::string::npos)
+        line.resize(nul);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    dos::fd_sink stdout_sink(1);
+    dos::text_writer console(stdout_sink);
+
+    // 1. Banner.
+    console.put("Konvertierung VUR-Datenbank V1.0\n");
+
+    // 2. File names.
+    std::string input_name = argc > 1 ? dos_name(argv[1]) : "VUR.DAT";
+    std::string output_name = argc > 2 ? dos_name(argv[2]) : "VUR.ERG";
+
+    // 3. Both files are opened before either result is looked at, so the
+    // result file is created or emptied whenever it can be. A directory
+    // cannot be read as a station list. A result file that is the station
+    // list itself is never emptied: that would destroy the list.
+    dos::file_descriptor input = dos::open_file(input_name.c_str(), dos::open_mode::read);
+    bool input_usable = input.is_open() && !dos::is_directory(input.get());
+    dos::file_descriptor output;
+    if (!(input_usable && dos::same_file(input.get(), output_name.c_str())))
+        output = dos::open_file(output_name.c_str(), dos::open_mode::write_truncate);
+
+    // 4, 5. Open failures.
+    if (!input_usable) {
+        console.put("Error: " + input_name + " konnte nicht zum Lesen geoeffnet werden\n");
+        return 1;
+    }
+    if (!output.is_open()) {
+        console.put("Error: " + output_name + " konnte nicht zum Schreiben geoeffnet werden\n");
+        return 1;
+    }
+
+    // 6. Header.
+    dos::fd_source input_source(input.get());
+    dos::text_reader station_list(input_source);
+    std::string line;
+    station_header header;
+    bool header_read = station_list.read_line(line, header_limit);
+    cut_at_nul(line);
+    if (!header_read || !check_header(line, header)) {
+        console.put("Error: 'My QTH : ......' in VUR.DAT nicht auswertbar\n");
+        return 1;
+    }
+
+    // 7. Own position and the two file names.
+    const locator_position& own = header.own_position;
+    console.put("Eigener Locator: ");
+    console.put(header.locator_as_typed);
+    console.put(" = ");
+    put_fixed2(console, own.latitude);
+    console.put("N ");
+    put_fixed2(console, -own.longitude);
+    console.put("O\n");
+    console.put(input_name + " --> " + output_name + "\n");
+
+    // 8. Records.
+    dos::fd_sink output_sink(output.get());
+    dos::text_writer result_file(output_sink);
+    progress_counter converted_lines(console, dos::is_terminal(1));
+    const great_circle_origin origin = make_origin(own.longitude, own.latitude);
+    station_record record;
+    std::string result_line;
+    while (!result_file.failed() && station_list.read_line(line)) {
+        cut_at_nul(line);
+        if (!is_record_line(line))
+            continue;
+        split_record(line, record);
+        // The list holds east-positive longitudes; the geometry wants west.
+        great_circle_course course = course_to(origin, -record.longitude, record.latitude);
+        result_line.clear();
+        append_result_line(result_line, record, course.distance, course.bearing);
+        result_file.put(result_line);
+        converted_lines.count_line();
+    }
+
+    // 9. Final message, or the report of a result file not fully written.
+    bool written = result_file.flush();
+    written = output.close() && written;
+    console.put("\n");
+    if (!written) {
+        console.put("Error: " + output_name + " konnte nicht vollstaendig geschrieben werden\n");
+        return 1;
+    }
+    console.put("Konvertierung beendet\n");
+
+    // 10. The files close as they go out of scope.
+    return 0;
+}

@@ -1,0 +1,26 @@
+#include "progress_counter.h"
+
+#include <charconv>
+
+namespace divaviv {
+
+void progress_counter::count_line()
+{
+    ++count_;
+    char text[16] = "Zeilen: ";
+    char* end = std::to_chars(text + 8, text + sizeof text, count_).ptr;
+    *end++ = '\r';
+    console_.put(std::string_view(text, static_cast<std::size_t>(end - text)));
+
+    // Reading the clock for every line would cost more than the line itself.
+    if (!terminal_ || ++since_clock_check_ < 256)
+        return;
+    since_clock_check_ = 0;
+    auto now = std::chrono::steady_clock::now();
+    if (now - last_flush_ >= std::chrono::milliseconds(100)) {
+        console_.flush();
+        last_flush_ = now;
+    }
+}
+
+}  // namespace divaviv

@@ -1,0 +1,98 @@
+#include "station_list.h"
+
+#include "field_syntax.h"
+
+#include <charconv>
+
+namespace divaviv {
+namespace {
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool starts_with_ignoring_case(std::string_view word, std::string_view prefix)
+{
+    if (word.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (ascii_lower(word[i]) != ascii_lower(prefix[i]))
+            return false;
+    return true;
+}
+
+template <typename Integer>
+void append_number(std::string& out, Integer value)
+{
+    char digits[8];
+    auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+}  // namespace
+
+bool check_header(std::string_view line, station_header& header)
+{
+    field_cursor cursor{line};
+    std::string_view my, qth, locator;
+    char separator = 0;
+    if (!read_word(cursor, my) || !starts_with_ignoring_case(my, "My"))
+        return false;
+    if (!read_word(cursor, qth) || !starts_with_ignoring_case(qth, "QTH"))
+        return false;
+    if (!read_char(cursor, separator) || separator != ':')
+        return false;
+    if (!read_word(cursor, locator) || !parse_locator(locator, header.own_position))
+        return false;
+    header.locator_as_typed.assign(locator);
+    return true;
+}
+
+bool is_record_line(std::string_view line) { return line.size() > 10 && line[0] != ' '; }
+
+void replace_char(std::string& text, char from, char to)
+{
+    for (char& c : text)
+        if (c == from)
+            c = to;
+}
+
+void split_record(std::string& line, station_record& record)
+{
+    // Spaces inside fields survive the split as '@'; the separators become
+    // the whitespace that ends a word.
+    replace_char(line, ' ', '@');
+    replace_char(line, ':', ' ');
+    replace_char(line, ';', ' ');
+
+    field_cursor cursor{line};
+    std::string_view tag, name;
+    bool ok = read_word(cursor, tag);
+    record.tag.assign(ok ? tag : std::string_view());
+    ok = ok && read_word(cursor, name);
+    record.name.assign(ok ? name : std::string_view());
+    ok = ok && read_integer(cursor, record.value1);
+    ok = ok && read_real(cursor, record.latitude);
+    ok = ok && read_real(cursor, record.longitude);
+    ok = ok && read_integer(cursor, record.value2);
+
+    // The tag keeps its '@': only the name gets its spaces back.
+    replace_char(record.name, '@', ' ');
+}
+
+void append_result_line(std::string& out, const station_record& record, std::uint16_t distance,
+                        std::uint16_t bearing)
+{
+    out.append(record.tag);
+    out.push_back(' ');
+    append_number(out, distance);
+    out.push_back(' ');
+    append_number(out, bearing);
+    out.push_back(' ');
+    append_number(out, record.value1);
+    out.push_back(' ');
+    append_number(out, record.value2);
+    out.push_back(' ');
+    out.append(record.name);
+    out.push_back('\n');
+}
+
+}  // namespace divaviv

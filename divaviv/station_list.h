@@ -1,0 +1,53 @@
+// The station list (a header line naming the own locator, then records
+// "tag:name:value1:latitude:longitude:value2") and the result file (one line
+// per converted record).
+#pragma once
+
+#include "geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace divaviv {
+
+// The header is read with room for this many characters; the rest of a
+// longer first line is read as the next line.
+inline constexpr std::size_t header_limit = 19;
+
+struct station_header {
+    std::string locator_as_typed;
+    locator_position own_position;
+};
+
+// "My QTH : JO40HD": a word starting with "My", one starting with "QTH"
+// (both ignoring case), a ':' and a locator. Anything after it is ignored.
+bool check_header(std::string_view line, station_header& header);
+
+// Lines of ten characters or fewer, and lines that start with a space, are
+// passed over.
+bool is_record_line(std::string_view line);
+
+struct station_record {
+    std::string tag;
+    std::string name;
+    std::int16_t value1 = 0;
+    double latitude = 0.0;   // degrees, north positive
+    double longitude = 0.0;  // degrees, east positive
+    std::int16_t value2 = 0;
+};
+
+void replace_char(std::string& text, char from, char to);
+
+// Splits a record line (changed in place) into `record`. Fields are read in
+// order until one cannot be read: text fields not read become empty, numeric
+// fields not read keep the value they had, so a record reused from line to
+// line carries them over from the previous converted line.
+void split_record(std::string& line, station_record& record);
+
+// "tag distance bearing value1 value2 name\n", appended to `out`.
+void append_result_line(std::string& out, const station_record& record, std::uint16_t distance,
+                        std::uint16_t bearing);
+
+}  // namespace divaviv
