@@ -1,0 +1,249 @@
+// End-to-end runs of the divaviv binary: console output and result file are
+// compared byte for byte, CR LF included.
+#include "program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using testing_support::describe_difference;
+using testing_support::read_file;
+using testing_support::run_program;
+using testing_support::scratch_directory;
+using testing_support::write_file;
+
+const std::string banner = "Konvertierung VUR-Datenbank V1.0\r\n";
+const std::string jo40hd_line = "Eigener Locator: JO40HD = 50.15N 8.62O\r\n";
+const std::string header_error = "Error: 'My QTH : ......' in VUR.DAT nicht auswertbar\r\n";
+
+std::string counter_up_to(unsigned last)
+{
+    std::string text;
+    for (unsigned i = 1; i <= last; ++i)
+        text += "Zeilen: " + std::to_string(i % 65536) + "\r";
+    return text;
+}
+
+class DivavivRun : public ::testing::Test {
+protected:
+    testing_support::program_result run(const std::vector<std::string>& arguments = {})
+    {
+        return run_program(DIVAVIV_PROGRAM, arguments, dir.path());
+    }
+    void expect_bytes(const std::string& expected, const std::string& actual)
+    {
+        EXPECT_EQ(expected, actual) << describe_difference(expected, actual);
+    }
+    scratch_directory dir;
+};
+
+TEST_F(DivavivRun, ConvertsTheTrickyLinesOfAList)
+{
+    write_file(dir / "VUR.DAT",
+               "My QTH : JO40HD\r\n"
+               "DL:Fed. Rep. of Germany:14:51.0:10.0:28;\r\n"
+               "L:longitude 10.0E:9:51.0:10.0E:7\r\n"
+               "DL;Fed. Rep. of Germany;14;51.0;10.0;28;\r\n"
+               "4U 1ITU:Geneva:14:46.2:6.1:28\r\n"
+               " skipped because of the leading space\r\n"
+               "0123456789\r\n"
+               "\r\n"
+               "K:New York:5:40.0:-74.0:8\n"  // a lone LF ends a line too
+               "VK:Sydney:30:-33.9:151.2:59\r\n"
+               "O:octal and hex:010:60.0:8.625:0x1C\r\n"
+               "Z:zero eight:08:8.625:1\r\n"
+               "B:big:40000:50.0:8.625:-5\r\n"
+               "S:space: 14:51.0:10.0:28\r\n"
+               "S::Two Colons:1:51.0:10.0:2\r\n"
+               "SAME:At@Home:1:50.1458333333333:8.625:1\r\n"
+               "\x1A"
+               "X:after the end of the data:1:2:3:4\r\n");
+    auto result = run();
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counter_up_to(12) +
+                     "\r\nKonvertierung beendet\r\n",
+                 result.output);
+    expect_bytes("DL 136 45 14 28 Fed. Rep. of Germany\r\n"
+                 "L 136 45 9 28 longitude 10.0E\r\n"  // longitude and value2 carried over
+                 "DL 136 45 14 28 Fed. Rep. of Germany\r\n"
+                 "4U@1ITU 477 204 14 28 Geneva\r\n"
+                 "K 6248 294 5 8 New York\r\n"
+                 "VK 16488 74 30 59 Sydney\r\n"
+                 "O 1096 0 8 28 octal and hex\r\n"
+                 "Z 4687 180 0 1 zero eight\r\n"  // 0, then 8 as the latitude
+                 "B 16 180 -25536 -5 big\r\n"
+                 "S 16 180 -25536 -5 space\r\n"  // nothing numeric read: all carried over
+                 "S 136 45 1 2 Two Colons\r\n"
+                 "SAME 0 90 1 1 At Home\r\n",
+                 read_file(dir / "VUR.ERG"));
+}
+
+TEST_F(DivavivRun, NamesFromTheCommandLineAreUpperCased)
+{
+    write_file(dir / "ABC.TXT", "My QTH : GF15VC\r\nDL:Germany:14:51.0:10.0:28\r\n");
+    auto result = run({"abc.txt"});
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes(banner + "Eigener Locator: GF15VC = -34.90N -56.21O\r\nABC.TXT --> VUR.ERG\r\n" +
+                     counter_up_to(1) + "\r\nKonvertierung beendet\r\n",
+                 result.output);
+    EXPECT_TRUE(std::filesystem::exists(dir / "VUR.ERG"));
+
+    auto two = run({"abc.txt", "out/../res.erg", "ignored"});
+    EXPECT_EQ(two.exit_status, 1);  // OUT/ does not exist: the name is used unchanged but for case
+    std::filesystem::create_directory(dir / "OUT");
+    two = run({"abc.txt", "out/../res.erg", "ignored"});
+    EXPECT_EQ(two.exit_status, 0);
+    EXPECT_NE(two.output.find("ABC.TXT --> OUT/../RES.ERG\r\n"), std::string::npos);
+    EXPECT_EQ(read_file(dir / "RES.ERG"), read_file(dir / "VUR.ERG"));
+}
+
+TEST_F(DivavivRun, AListWithOnlyAHeaderGivesAnEmptyResultAndNoCounter)
+{
+    write_file(dir / "VUR.DAT", "my qth : jo40hd");
+    auto result = run();
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes(banner + "Eigener Locator: jo40hd = 50.15N 8.62O\r\nVUR.DAT --> VUR.ERG\r\n" +
+                     "\r\nKonvertierung beendet\r\n",
+                 result.output);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), "");
+}
+
+TEST_F(DivavivRun, TheRestOfALongFirstLineIsTheNextLine)
+{
+    // 19 characters of header, then "DL:G:14:51:10:28" as a record.
+    write_file(dir / "VUR.DAT", "My QTH : JO40HD    DL:G:14:51:10:28\r\n");
+    auto result = run();
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), "DL 136 45 14 28 G\r\n");
+
+    // Exactly 19 characters and a line end: nothing is left over.
+    write_file(dir / "VUR.DAT", "My QTH : JO40HD xyz\r\nDL:G:14:51:10:28\r\n");
+    result = run();
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), "DL 136 45 14 28 G\r\n");
+}
+
+TEST_F(DivavivRun, TheCounterWrapsAfter65535Lines)
+{
+    std::string list = "My QTH : JO40HD\r\n";
+    for (int i = 0; i < 65537; ++i)
+        list += "DL:Germany:14:51.0:10.0:28\r\n";
+    write_file(dir / "VUR.DAT", list);
+    auto result = run();
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_NE(result.output.find("Zeilen: 65535\rZeilen: 0\rZeilen: 1\r\r\nKonvertierung beendet\r\n"),
+              std::string::npos);
+    EXPECT_EQ(read_file(dir / "VUR.ERG").size(), 65537u * 25u);
+}
+
+TEST_F(DivavivRun, LinesAndNamesOfAnyLengthAreUsedWhole)
+{
+    std::string name(3'000'000, 'n');
+    write_file(dir / "VUR.DAT", "My QTH : JO40HD\r\nDL:" + name + ":14:51.0:10.0:28\r\n");
+    auto result = run();
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), "DL 136 45 14 28 " + name + "\r\n");
+}
+
+struct error_case {
+    const char* name;
+    const char* header;  // contents of VUR.DAT; nullptr for no file
+    std::vector<std::string> arguments;
+    std::string message;
+};
+
+TEST_F(DivavivRun, ErrorPathsReportOneMessageAndExitWithStatus1)
+{
+    const error_case cases[] = {
+        {"missing input", nullptr, {}, "Error: VUR.DAT konnte nicht zum Lesen geoeffnet werden\r\n"},
+        {"missing input, output unwritable", nullptr, {"vur.dat", "NO/SUCH/DIR"},
+         "Error: VUR.DAT konnte nicht zum Lesen geoeffnet werden\r\n"},
+        {"output unwritable", "My QTH : JO40HD\r\n", {"vur.dat", "NO/SUCH/DIR"},
+         "Error: NO/SUCH/DIR konnte nicht zum Schreiben geoeffnet werden\r\n"},
+        {"empty list", "", {}, header_error},
+        {"bad header", "My QTH: JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n", {}, header_error},
+        {"bad locator", "My QTH : JO40HY\r\n", {}, header_error},
+        {"header message names VUR.DAT", "MY QTH = JO40HD\r\n", {"other.dat"}, header_error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir / "VUR.DAT");
+        std::filesystem::remove(dir / "OTHER.DAT");
+        if (c.header) {
+            write_file(dir / "VUR.DAT", c.header);
+            write_file(dir / "OTHER.DAT", c.header);
+        }
+        write_file(dir / "VUR.ERG", "old result\r\n");
+        auto result = run(c.arguments);
+        EXPECT_EQ(result.exit_status, 1);
+        expect_bytes(banner + c.message, result.output);
+        // The result file is created or emptied before the input is looked at.
+        EXPECT_EQ(read_file(dir / "VUR.ERG"), c.arguments.size() < 2 ? "" : "old result\r\n");
+    }
+}
+
+TEST_F(DivavivRun, ADirectoryIsNotAStationList)
+{
+    std::filesystem::create_directory(dir / "VUR.DAT");
+    auto result = run();
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes(banner + "Error: VUR.DAT konnte nicht zum Lesen geoeffnet werden\r\n", result.output);
+    EXPECT_TRUE(std::filesystem::exists(dir / "VUR.ERG"));
+}
+
+TEST_F(DivavivRun, TheResultFileNeverReplacesTheStationList)
+{
+    const std::string list = "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n";
+    write_file(dir / "LIST.DAT", list);
+    std::filesystem::create_symlink("LIST.DAT", dir / "ALIAS.DAT");
+    for (const char* output : {"list.dat", "alias.dat", "./LIST.DAT"}) {
+        SCOPED_TRACE(output);
+        auto result = run({"list.dat", output});
+        EXPECT_EQ(result.exit_status, 1);
+        std::string upper = output;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        expect_bytes(banner + "Error: " + upper + " konnte nicht zum Schreiben geoeffnet werden\r\n",
+                     result.output);
+        EXPECT_EQ(read_file(dir / "LIST.DAT"), list);
+    }
+}
+
+TEST_F(DivavivRun, AFailedWriteOfTheResultFileIsReported)
+{
+    std::string list = "My QTH : JO40HD\r\n";
+    for (int i = 0; i < 10000; ++i)
+        list += "DL:Germany:14:51.0:10.0:28\r\n";
+    write_file(dir / "VUR.DAT", list);
+    std::filesystem::create_symlink("/dev/full", dir / "FULL.ERG");
+    auto result = run({"vur.dat", "full.erg"});
+    EXPECT_EQ(result.exit_status, 1);
+    const std::string tail = "\r\nError: FULL.ERG konnte nicht vollstaendig geschrieben werden\r\n";
+    ASSERT_GE(result.output.size(), tail.size());
+    expect_bytes(tail, result.output.substr(result.output.size() - tail.size()));
+    EXPECT_EQ(result.output.find("Konvertierung beendet"), std::string::npos);
+
+    // A list small enough to fail only at the final flush.
+    write_file(dir / "VUR.DAT", "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n");
+    result = run({"vur.dat", "full.erg"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes(banner + jo40hd_line + "VUR.DAT --> FULL.ERG\r\n" + counter_up_to(1) + tail,
+                 result.output);
+}
+
+TEST_F(DivavivRun, TheShippedSampleConverts)
+{
+    std::filesystem::copy_file(std::filesystem::path(SOURCE_DIR) / "examples" / "VUR.DAT",
+                               dir / "VUR.DAT");
+    auto result = run();
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_NE(result.output.find("\r\nKonvertierung beendet\r\n"), std::string::npos);
+    std::string erg = read_file(dir / "VUR.ERG");
+    EXPECT_NE(erg.find("4U@1ITU "), std::string::npos);
+    EXPECT_NE(erg.find(" Falkland Islands\r\n"), std::string::npos);
+}
+
+}  // namespace

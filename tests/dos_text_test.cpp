@@ -1,0 +1,170 @@
+#include "text_reader.h"
+#include "text_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dos {
+namespace {
+
+// Hands out its bytes a few at a time, so buffer boundaries fall everywhere.
+class trickle_source final : public byte_source {
+public:
+    trickle_source(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override
+    {
+        std::size_t n = std::min({size, step_, bytes_.size() - position_});
+        bytes_.copy(buffer, n, position_);
+        position_ += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+private:
+    std::string bytes_;
+    std::size_t step_, position_ = 0;
+};
+
+class failing_source final : public byte_source {
+public:
+    explicit failing_source(std::string first) : first_(std::move(first)) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override
+    {
+        if (done_)
+            return -1;
+        done_ = true;
+        std::size_t n = first_.copy(buffer, size);
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+private:
+    std::string first_;
+    bool done_ = false;
+};
+
+std::vector<std::string> all_lines(const std::string& bytes, std::size_t limit, std::size_t step,
+                                   std::size_t buffer)
+{
+    trickle_source source(bytes, step);
+    text_reader reader(source, buffer);
+    std::vector<std::string> lines;
+    std::string line;
+    while (reader.read_line(line, limit))
+        lines.push_back(line);
+    return lines;
+}
+
+struct line_case {
+    const char* name;
+    std::string bytes;
+    std::size_t limit;
+    std::vector<std::string> lines;
+};
+
+TEST(TextReader, ReadsLinesTheDosWay)
+{
+    const std::size_t unlimited = text_reader::no_limit;
+    const line_case cases[] = {
+        {"crlf", "ab\r\ncd\r\n", unlimited, {"ab", "cd"}},
+        {"lone lf", "ab\ncd", unlimited, {"ab", "cd"}},
+        {"cr anywhere", "a\rb\r\r\nc\rd", unlimited, {"ab", "cd"}},
+        {"lone cr joins", "ab\rcd\r", unlimited, {"abcd"}},
+        {"empty lines", "\r\n\n\r\nx", unlimited, {"", "", "", "x"}},
+        {"ctrl-z ends", "ab\r\ncd\x1A" "ef\r\n", unlimited, {"ab", "cd"}},
+        {"ctrl-z first", "\x1A" "ab", unlimited, {}},
+        {"nothing", "", unlimited, {}},
+        {"only cr", "\r\r\r", unlimited, {}},
+        {"limit splits", "0123456789\r\n", 4, {"0123", "4567", "89"}},
+        {"limit at lf", "0123\r\nab", 4, {"0123", "ab"}},
+        {"nul kept", std::string("a\0b\n", 4), unlimited, {std::string("a\0b", 3)}},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t step : {1, 2, 3, 1000})
+            for (std::size_t buffer : {1, 2, 5, 4096}) {
+                SCOPED_TRACE(std::string(c.name) + " step " + std::to_string(step) + " buffer " +
+                             std::to_string(buffer));
+                EXPECT_EQ(all_lines(c.bytes, c.limit, step, buffer), c.lines);
+            }
+    }
+}
+
+TEST(TextReader, ReportsStoredOffsets)
+{
+    trickle_source source("\r\r\x01" "ab\r\ncd\x1A" "zz", 3);
+    text_reader reader(source, 4);
+    EXPECT_EQ(reader.offset(), 2);  // carriage returns are passed over
+    EXPECT_EQ(reader.get(), 0x01);
+    EXPECT_EQ(reader.offset(), 3);
+    EXPECT_EQ(reader.get(), 'a');
+    EXPECT_EQ(reader.get(), 'b');
+    EXPECT_EQ(reader.offset(), 6);  // the line feed after the CR
+    EXPECT_EQ(reader.get(), '\n');
+    EXPECT_EQ(reader.peek(), 'c');
+    EXPECT_EQ(reader.skip_until('\x01'), 2);
+    EXPECT_EQ(reader.offset(), 9);  // the Ctrl-Z
+    EXPECT_EQ(reader.get(), text_reader::end_of_data);
+    EXPECT_EQ(reader.get(), text_reader::end_of_data);
+    EXPECT_EQ(reader.offset(), 9);
+    EXPECT_FALSE(reader.read_error());
+}
+
+TEST(TextReader, SkipUntilCountsAllButCarriageReturns)
+{
+    std::string body = std::string("line one\r\nline") + '\0' + "two\r\n\r\n\x01next";
+    for (std::size_t step : {1, 7, 1000}) {
+        trickle_source source(body, step);
+        text_reader reader(source, 5);
+        EXPECT_EQ(reader.skip_until('\x01'), 19);
+        EXPECT_EQ(reader.offset(), 22);
+        EXPECT_EQ(reader.get(), 0x01);
+        EXPECT_EQ(reader.skip_until('\x01'), 4);
+        EXPECT_EQ(reader.get(), text_reader::end_of_data);
+    }
+}
+
+TEST(TextReader, AReadErrorEndsTheData)
+{
+    failing_source source("abc");
+    text_reader reader(source, 16);
+    std::string line;
+    EXPECT_TRUE(reader.read_line(line));
+    EXPECT_EQ(line, "abc");
+    EXPECT_TRUE(reader.read_error());
+    EXPECT_FALSE(reader.read_line(line));
+}
+
+class failing_sink final : public byte_sink {
+public:
+    bool write(const char*, std::size_t) override { return false; }
+};
+
+TEST(TextWriter, WritesLineFeedsAsCrLfAndLoneCarriageReturnsAsTheyAre)
+{
+    for (std::size_t buffer : {1, 2, 3, 64}) {
+        memory_sink sink;
+        {
+            text_writer writer(sink, buffer);
+            writer.put("Zeilen: 1\r");
+            writer.put("a\nb\n\n");
+            writer.put('\n');
+            writer.put(std::string_view("x\0y", 3));
+            EXPECT_TRUE(writer.flush());
+        }
+        EXPECT_EQ(sink.bytes(), std::string("Zeilen: 1\ra\r\nb\r\n\r\n\r\nx\0y", 23));
+    }
+}
+
+TEST(TextWriter, RemembersAFailedWrite)
+{
+    failing_sink sink;
+    text_writer writer(sink, 4);
+    writer.put("abc");
+    EXPECT_FALSE(writer.failed());
+    writer.put("defgh");
+    EXPECT_TRUE(writer.failed());
+    EXPECT_FALSE(writer.flush());
+}
+
+}  // namespace
+}  // namespace dos

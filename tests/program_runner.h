@@ -1,0 +1,42 @@
+// Runs a built program in a directory of its own and captures its standard
+// output byte for byte, for end-to-end tests.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct program_result {
+    int exit_status = -1;  // -1 when the program did not exit normally
+    std::string output;    // standard output, exactly as written
+};
+
+program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::filesystem::path& working_directory);
+
+// A fresh directory under the system's temporary directory, removed again
+// with everything in it.
+class scratch_directory {
+public:
+    scratch_directory();
+    scratch_directory(const scratch_directory&) = delete;
+    scratch_directory& operator=(const scratch_directory&) = delete;
+    ~scratch_directory();
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+void write_file(const std::filesystem::path& path, const std::string& bytes);
+std::string read_file(const std::filesystem::path& path);
+
+// Shows where two byte strings first differ, with the bytes around it
+// escaped, for assertion messages.
+std::string describe_difference(const std::string& expected, const std::string& actual);
+
+}  // namespace testing_support
