@@ -1,0 +1,182 @@
+// The repair over in-memory files: byte-exact results for the layouts a
+// mail file can have, and the messages for read and write errors.
+#include "mail_repair.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace sizefix {
+namespace {
+
+// A header line of `length` characters (SOH included, line end not), with
+// `field` at bytes 35 to 40.
+std::string header(const std::string& field, std::size_t length = 45)
+{
+    std::string line = "\x01" + std::string(34, 'h') + field;
+    line.resize(length, 'h');
+    return line;
+}
+
+// Applies writes to a copy of the file image, and can fail on demand.
+class image_fields final : public field_sink {
+public:
+    explicit image_fields(std::string image) : image_(std::move(image)) {}
+    bool write_field(std::int64_t offset, const char* digits, std::size_t size) override
+    {
+        ++writes_;
+        if (writes_ == fail_on_write_)
+            return false;
+        image_.replace(static_cast<std::size_t>(offset), size, digits, size);
+        return true;
+    }
+    std::string image_;
+    int writes_ = 0;
+    int fail_on_write_ = 0;
+};
+
+// Gives its bytes in small reads, then fails at `fail_at` if set.
+class flaky_source final : public dos::byte_source {
+public:
+    flaky_source(std::string bytes, std::size_t fail_at) : bytes_(std::move(bytes)), fail_at_(fail_at) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override
+    {
+        if (position_ >= fail_at_)
+            return -1;
+        std::size_t n = std::min({size, std::size_t{7}, fail_at_ - position_, bytes_.size() - position_});
+        bytes_.copy(buffer, n, position_);
+        position_ += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+
+private:
+    std::string bytes_;
+    std::size_t fail_at_, position_ = 0;
+};
+
+struct repair_run {
+    repair_outcome outcome;
+    std::string image;
+    std::string console;
+    int writes;
+};
+
+repair_run repair(const std::string& file, std::size_t fail_read_at = SIZE_MAX, int fail_on_write = 0)
+{
+    flaky_source source(file, fail_read_at);
+    image_fields fields(file);
+    fields.fail_on_write_ = fail_on_write;
+    dos::memory_sink sink;
+    repair_outcome outcome;
+    {
+        dos::text_writer console(sink);
+        outcome = repair_mail_data("M.MAI", source, fields, console);
+    }
+    return {outcome, fields.image_, sink.bytes(), fields.writes_};
+}
+
+struct repair_case {
+    const char* name;
+    std::string input;
+    std::string expected;
+    repair_outcome outcome;
+    std::string console;
+};
+
+TEST(RepairMailData, RewritesEveryFieldAndNothingElse)
+{
+    const std::string body5 = "abcde\r\n";
+    const repair_case cases[] = {
+        {"45-character header, 5-character body line, next SOH",
+         header("??????") + "\r\n" + body5 + header("xxxxxx") + "\r\n",
+         header("000052") + "\r\n" + body5 + header("000046") + "\r\n", repair_outcome::repaired, ""},
+        {"last message without a line end", header("      ") + "\r\nab\r\ncd",
+         header("000051") + "\r\nab\r\ncd", repair_outcome::repaired, ""},
+        {"Ctrl-Z ends the data and stays", header("000000") + "\r\nab\r\n\x1A\x01junk" + header("x"),
+         header("000049") + "\r\nab\r\n\x1A\x01junk" + header("x"), repair_outcome::repaired, ""},
+        {"carriage returns before the first SOH", "\r\r" + header("999999") + "\r\n",
+         "\r\r" + header("000046") + "\r\n", repair_outcome::repaired, ""},
+        {"an SOH in the middle of a body line starts the next message",
+         header("______") + "\r\nab" + header("______", 41) + "\r\n",
+         header("000048") + "\r\nab" + header("000042", 41) + "\r\n", repair_outcome::repaired, ""},
+        {"an SOH inside the header belongs to it",
+         "\x01" "abc\x01" + std::string(30, 'h') + "zzzzzz" + "tail\r\nbody\r\n",
+         "\x01" "abc\x01" + std::string(30, 'h') + "000051" + "tail\r\nbody\r\n", repair_outcome::repaired, ""},
+        {"zero bytes count", header("aaaaaa") + "\r\n" + std::string(3, '\0'),
+         header("000049") + "\r\n" + std::string(3, '\0'), repair_outcome::repaired, ""},
+        {"lone LF and lone CR line ends", header("aaaaaa") + "\nx\ry\n" + header("bbbbbb") + "\r",
+         header("000049") + "\nx\ry\n" + header("000045") + "\r", repair_outcome::repaired, ""},
+        {"a header longer than 254 characters still holds its field",
+         header("aaaaaa", 300) + "\r\n\x01" + std::string(50, 'q'),
+         header("000301", 300) + "\r\n\x01" + std::string(34, 'q') + "000051" + std::string(10, 'q'),
+         repair_outcome::repaired, ""},
+        {"an SOH after the first 254 header characters starts a message",
+         header("aaaaaa", 260) + "\x01" + std::string(40, 'q') + "\r\n",
+         header("000260", 260) + "\x01" + std::string(34, 'q') + "000042\r\n",
+         repair_outcome::repaired, ""},
+        {"header too short for the field", header("", 38) + "\r\nbody\r\n" + header("aaaaaa") + "\r\n",
+         header("", 38) + "\r\nbody\r\n" + header("000046") + "\r\n", repair_outcome::fields_left,
+         "M.MAI: Nachricht bei Byte 0: Kopfzeile zu kurz, Laenge nicht eingetragen.\r\n"},
+        {"line end inside the field", header("", 40) + "\r\n", header("", 40) + "\r\n",
+         repair_outcome::fields_left,
+         "M.MAI: Nachricht bei Byte 0: Kopfzeile zu kurz, Laenge nicht eingetragen.\r\n"},
+        {"carriage return inside the field", header("ab\rcde") + "\r\n", header("ab\rcde") + "\r\n",
+         repair_outcome::fields_left,
+         "M.MAI: Nachricht bei Byte 0: Kopfzeile zu kurz, Laenge nicht eingetragen.\r\n"},
+        {"data ends inside the field", header("abc", 38), header("abc", 38), repair_outcome::fields_left,
+         "M.MAI: Nachricht bei Byte 0: Kopfzeile zu kurz, Laenge nicht eingetragen.\r\n"},
+        {"Ctrl-Z inside the field", header("abc\x1A" "ef"), header("abc\x1A" "ef"),
+         repair_outcome::fields_left,
+         "M.MAI: Nachricht bei Byte 0: Kopfzeile zu kurz, Laenge nicht eingetragen.\r\n"},
+        {"a short header does not stop the next message", header("ab", 37) + "\r\n" + header("cdefgh"),
+         header("ab", 37) + "\r\n" + header("000045"), repair_outcome::fields_left,
+         "M.MAI: Nachricht bei Byte 0: Kopfzeile zu kurz, Laenge nicht eingetragen.\r\n"},
+        {"a length of seven digits", header("aaaaaa") + "\r\n" + std::string(999'954, 'b') + header("x") ,
+         header("aaaaaa") + "\r\n" + std::string(999'954, 'b') + header("000045"), repair_outcome::fields_left,
+         "M.MAI: Nachricht bei Byte 0: Laenge 1000000 hat mehr als sechs Stellen, nicht eingetragen.\r\n"},
+        {"the largest length that fits", header("aaaaaa") + "\r\n" + std::string(999'953, 'b'),
+         header("999999") + "\r\n" + std::string(999'953, 'b'), repair_outcome::repaired, ""},
+        {"not a mail file", "From: somebody\r\n", "From: somebody\r\n", repair_outcome::not_a_mail_file, ""},
+        {"empty", "", "", repair_outcome::not_a_mail_file, ""},
+        {"only carriage returns", "\r\r\r", "\r\r\r", repair_outcome::not_a_mail_file, ""},
+        {"Ctrl-Z first", "\r\x1A\x01" + header("aaaaaa"), "\r\x1A\x01" + header("aaaaaa"),
+         repair_outcome::not_a_mail_file, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        repair_run run = repair(c.input);
+        EXPECT_EQ(run.outcome, c.outcome);
+        EXPECT_EQ(run.image, c.expected);
+        EXPECT_EQ(run.console, c.console);
+        // A second repair finds every field right and writes nothing.
+        repair_run again = repair(run.image);
+        EXPECT_EQ(again.image, run.image);
+        EXPECT_EQ(again.writes, 0);
+    }
+}
+
+TEST(RepairMailData, AReadErrorStopsBeforeTheMessageBeingCounted)
+{
+    const std::string file = header("aaaaaa") + "\r\nbody\r\n" + header("bbbbbb") + "\r\nmore body\r\n";
+    // Fails while counting the second message: the first is written, the second not.
+    repair_run run = repair(file, file.size() - 3);
+    EXPECT_EQ(run.outcome, repair_outcome::read_error);
+    EXPECT_EQ(run.image, header("000051") + "\r\nbody\r\n" + header("bbbbbb") + "\r\nmore body\r\n");
+    // Fails on the very first read.
+    run = repair(file, 0);
+    EXPECT_EQ(run.outcome, repair_outcome::read_error);
+    EXPECT_EQ(run.image, file);
+}
+
+TEST(RepairMailData, AFailedWriteEndsTheFile)
+{
+    const std::string file = header("a") + "\r\n" + header("b") + "\r\n" + header("c") + "\r\n";
+    repair_run run = repair(file, SIZE_MAX, 2);
+    EXPECT_EQ(run.outcome, repair_outcome::write_error);
+    EXPECT_EQ(run.writes, 2);  // the third field is not attempted
+    EXPECT_EQ(run.image, header("000046") + "\r\n" + header("b") + "\r\n" + header("c") + "\r\n");
+}
+
+}  // namespace
+}  // namespace sizefix

@@ -1,0 +1,163 @@
+// End-to-end runs of the sizefix binary on real files: console messages,
+// exit status and the rewritten bytes.
+#include "program_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+namespace {
+
+using testing_support::describe_difference;
+using testing_support::read_file;
+using testing_support::run_program;
+using testing_support::scratch_directory;
+using testing_support::write_file;
+namespace fs = std::filesystem;
+
+std::string header(const std::string& field, std::size_t length = 45)
+{
+    std::string line = "\x01" + std::string(34, 'h') + field;
+    line.resize(length, 'h');
+    return line;
+}
+
+// Two messages with wrong fields, and the same file repaired.
+const std::string broken = header("??????") + "\r\nabcde\r\n" + header("xxxxxx") + "\r\n";
+const std::string repaired = header("000052") + "\r\nabcde\r\n" + header("000046") + "\r\n";
+
+class SizefixRun : public ::testing::Test {
+protected:
+    testing_support::program_result run(const std::vector<std::string>& arguments)
+    {
+        return run_program(SIZEFIX_PROGRAM, arguments, dir.path());
+    }
+    void expect_bytes(const std::string& expected, const std::string& actual)
+    {
+        EXPECT_EQ(expected, actual) << describe_difference(expected, actual);
+    }
+    scratch_directory dir;
+};
+
+TEST_F(SizefixRun, WithoutArgumentsShowsTheUsage)
+{
+    auto result = run({});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes("Fehler: SIZEFIX FILENAME [...]\r\n", result.output);
+}
+
+TEST_F(SizefixRun, RepairsEachFileAndGoesOnAfterAMissingOne)
+{
+    write_file(dir / "B.MAI", broken);
+    auto result = run({"A.MAI", "B.MAI"});
+    EXPECT_EQ(result.exit_status, 2);
+    expect_bytes("Datei A.MAI nicht gefunden.\r\nB.MAI fertig.\r\n", result.output);
+    expect_bytes(repaired, read_file(dir / "B.MAI"));
+
+    result = run({"B.MAI"});
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes("B.MAI fertig.\r\n", result.output);
+}
+
+TEST_F(SizefixRun, ARepairedFileIsNotWrittenAgain)
+{
+    write_file(dir / "OK.MAI", repaired);
+    struct timespec old_times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "OK.MAI").c_str(), old_times, 0), 0);
+    auto result = run({"OK.MAI"});
+    EXPECT_EQ(result.exit_status, 0);
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "OK.MAI").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtim.tv_sec, 1'000'000'000);
+    expect_bytes(repaired, read_file(dir / "OK.MAI"));
+}
+
+TEST_F(SizefixRun, ReportsFilesThatAreNoMailFilesAndLeavesThemAlone)
+{
+    write_file(dir / "EMPTY.MAI", "");
+    write_file(dir / "CR.MAI", "\r\r\r");
+    write_file(dir / "TEXT.MAI", "Hello\r\n\x01");
+    write_file(dir / "Z.MAI", "\x1A\x01" + header("aaaaaa"));
+    auto result = run({"EMPTY.MAI", "CR.MAI", "TEXT.MAI", "Z.MAI"});
+    EXPECT_EQ(result.exit_status, 2);
+    expect_bytes("EMPTY.MAI ist keine PMS-Maildatei!\r\nCR.MAI ist keine PMS-Maildatei!\r\n"
+                 "TEXT.MAI ist keine PMS-Maildatei!\r\nZ.MAI ist keine PMS-Maildatei!\r\n",
+                 result.output);
+    EXPECT_EQ(read_file(dir / "CR.MAI"), "\r\r\r");
+    EXPECT_EQ(read_file(dir / "Z.MAI"), "\x1A\x01" + header("aaaaaa"));
+}
+
+TEST_F(SizefixRun, FieldsThatCannotHoldTheLengthAreReportedAndSkipped)
+{
+    std::string file = header("", 38) + "\r\nbody\r\n" + header("aaaaaa") + "\r\n";
+    write_file(dir / "S.MAI", file);
+    auto result = run({"S.MAI"});
+    EXPECT_EQ(result.exit_status, 2);
+    expect_bytes("S.MAI: Nachricht bei Byte 0: Kopfzeile zu kurz, Laenge nicht eingetragen.\r\n"
+                 "S.MAI fertig.\r\n",
+                 result.output);
+    expect_bytes(header("", 38) + "\r\nbody\r\n" + header("000046") + "\r\n", read_file(dir / "S.MAI"));
+
+    write_file(dir / "L.MAI", header("aaaaaa") + "\r\n" + std::string(1'200'000, 'b'));
+    result = run({"L.MAI"});
+    EXPECT_EQ(result.exit_status, 2);
+    expect_bytes("L.MAI: Nachricht bei Byte 0: Laenge 1200046 hat mehr als sechs Stellen, nicht "
+                 "eingetragen.\r\nL.MAI fertig.\r\n",
+                 result.output);
+}
+
+TEST_F(SizefixRun, OnlyRegularFilesAreOpened)
+{
+    fs::create_directory(dir / "DIR.MAI");
+    ASSERT_EQ(::mkfifo((dir / "FIFO.MAI").c_str(), 0600), 0);
+    write_file(dir / "REAL.MAI", broken);
+    fs::create_symlink("REAL.MAI", dir / "LINK.MAI");
+    auto result = run({"DIR.MAI", "FIFO.MAI", "/dev/null", "", "LINK.MAI"});
+    EXPECT_EQ(result.exit_status, 2);
+    expect_bytes("Datei DIR.MAI nicht gefunden.\r\nDatei FIFO.MAI nicht gefunden.\r\n"
+                 "Datei /dev/null nicht gefunden.\r\nDatei  nicht gefunden.\r\nLINK.MAI fertig.\r\n",
+                 result.output);
+    expect_bytes(repaired, read_file(dir / "REAL.MAI"));  // through the link
+}
+
+TEST_F(SizefixRun, WildcardsExpandInDirectoryOrderWithTheDirectoryPart)
+{
+    fs::create_directories(dir / "box" / "sub.mai");
+    for (const char* name : {"a.mai", "b.mai", "c.txt", ".hidden.mai"})
+        write_file(dir / "box" / name, broken);
+    fs::create_symlink("a.mai", dir / "box" / "link.mai");
+    fs::create_symlink("nowhere", dir / "box" / "dangling.mai");
+
+    auto result = run({"box/*.mai", "box/*.none", "b?x/*.mai"});
+    EXPECT_EQ(result.exit_status, 2);
+
+    // The order is the directory's own; compare the set, then the shape.
+    std::string out = result.output;
+    for (const char* line : {"box/a.mai fertig.\r\n", "box/b.mai fertig.\r\n", "box/link.mai fertig.\r\n"})
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    EXPECT_EQ(out.find("hidden"), std::string::npos);
+    EXPECT_EQ(out.find("sub.mai"), std::string::npos);
+    EXPECT_EQ(out.find("dangling"), std::string::npos);
+    const std::string tail = "Datei box/*.none nicht gefunden.\r\nDatei b?x/*.mai nicht gefunden.\r\n";
+    ASSERT_GE(out.size(), tail.size());
+    expect_bytes(tail, out.substr(out.size() - tail.size()));
+    expect_bytes(broken, read_file(dir / "box" / "c.txt"));
+    expect_bytes(broken, read_file(dir / "box" / ".hidden.mai"));
+    expect_bytes(repaired, read_file(dir / "box" / "b.mai"));
+
+    result = run({"box/.h*"});
+    expect_bytes("box/.hidden.mai fertig.\r\n", result.output);
+}
+
+TEST_F(SizefixRun, ABackslashQuoteKeepsAPatternLiteral)
+{
+    write_file(dir / "x\\\"*.MAI", broken);
+    auto result = run({"x\\\"*.MAI"});
+    expect_bytes("x\\\"*.MAI fertig.\r\n", result.output);
+}
+
+}  // namespace
