@@ -1,5 +1,7 @@
 #include "text_reader.h"
 
+#include "byte_scan.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -42,14 +44,46 @@ bool text_reader::settle_slow()
     }
 }
 
+namespace {
+
+void append_without_carriage_returns(std::string& line, const char* begin, scan_result run)
+{
+    if (run.carriage_returns == 0) {
+        line.append(begin, run.stop);
+    } else if (run.carriage_returns == 1 && run.stop[-1] == carriage_return) {
+        line.append(begin, run.stop - 1);  // the usual CR LF
+    } else {
+        for (const char* p = begin; p != run.stop; ++p)
+            if (*p != carriage_return)
+                line.push_back(*p);
+    }
+}
+
+}  // namespace
+
 bool text_reader::read_line(std::string& line, std::size_t limit)
 {
     line.clear();
     if (!settle())
         return false;
+    if (limit == no_limit) {
+        for (;;) {
+            if (position_ == filled_ && !refill())
+                return true;  // a last line without a line feed
+            const char* begin = buffer_.get() + position_;
+            scan_result run = scan_to(begin, buffer_.get() + filled_, line_feed);
+            append_without_carriage_returns(line, begin, run);
+            position_ += static_cast<std::size_t>(run.stop - begin);
+            if (position_ != filled_) {
+                if (*run.stop == line_feed)
+                    ++position_;
+                return true;  // a Ctrl-Z stays where it is and ends the data
+            }
+        }
+    }
     while (line.size() < limit) {
         if (!settle())
-            return true;  // a last line without a line feed
+            return true;
         const char* begin = buffer_.get() + position_;
         const char* end = buffer_.get() + filled_;
         end = begin + std::min<std::size_t>(static_cast<std::size_t>(end - begin),
@@ -76,17 +110,11 @@ std::int64_t text_reader::skip_until(char stop)
         if (position_ == filled_ && !refill())
             return passed;
         const char* begin = buffer_.get() + position_;
-        const char* end = buffer_.get() + filled_;
-        auto* hit = static_cast<const char*>(std::memchr(begin, stop, static_cast<std::size_t>(end - begin)));
-        const char* limit = hit ? hit : end;
-        auto* mark = static_cast<const char*>(
-            std::memchr(begin, end_of_file_mark, static_cast<std::size_t>(limit - begin)));
-        if (mark)
-            limit = mark;
-        passed += (limit - begin) - std::count(begin, limit, carriage_return);
-        position_ += static_cast<std::size_t>(limit - begin);
-        if (mark || hit)
-            return passed;
+        scan_result run = scan_to(begin, buffer_.get() + filled_, stop);
+        passed += (run.stop - begin) - static_cast<std::int64_t>(run.carriage_returns);
+        position_ += static_cast<std::size_t>(run.stop - begin);
+        if (position_ != filled_)
+            return passed;  // at `stop`, or at a Ctrl-Z that ends the data
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -56,6 +57,20 @@ public:
     // Passes over characters up to, not including, the next `stop` (neither
     // CR nor Ctrl-Z) or the end of the data; returns how many it passed.
     std::int64_t skip_until(char stop);
+
+    // Raw access for bulk work: the stored bytes buffered from the current
+    // position on, carriage returns and Ctrl-Z included (the caller applies
+    // the rules); empty only at the end of the file or after an error.
+    // consume() moves past the first `count` of them.
+    std::string_view buffered_bytes()
+    {
+        if (position_ == filled_)
+            refill();
+        return {buffer_.get() + position_, filled_ - position_};
+    }
+    void consume(std::size_t count) { position_ += count; }
+    // Stored offset of buffered_bytes().data().
+    std::int64_t raw_offset() const { return buffer_offset_ + static_cast<std::int64_t>(position_); }
 
     bool read_error() const { return read_error_; }
 

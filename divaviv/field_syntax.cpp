@@ -98,6 +98,44 @@ bool read_integer(field_cursor& cursor, std::int16_t& value)
     return true;
 }
 
+namespace {
+
+// Decimal exponent of the leading significant digit of a number that passed
+// the syntax check, saturated so that no input can overflow it. Only needed
+// to tell overflow from underflow, so it is worked out only then.
+long long decimal_magnitude(std::string_view number)
+{
+    constexpr long long cap = 1'000'000'000;
+    long long magnitude = 0;
+    bool significant = false;
+    std::size_t i = 0;
+    for (; i < number.size() && is_digit(number[i]); ++i) {
+        if (significant)
+            magnitude += magnitude < cap;
+        else if (number[i] != '0')
+            significant = true;
+    }
+    if (i < number.size() && number[i] == '.')
+        for (++i; i < number.size() && is_digit(number[i]); ++i)
+            if (!significant) {
+                magnitude -= magnitude > -cap;
+                significant = number[i] != '0';
+            }
+    if (i < number.size()) {  // the exponent
+        bool negative = number[++i] == '-';
+        if (number[i] == '+' || number[i] == '-')
+            ++i;
+        long long exponent = 0;
+        for (; i < number.size(); ++i)
+            if (exponent < cap)
+                exponent = exponent * 10 + (number[i] - '0');
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude;
+}
+
+}  // namespace
+
 bool read_real(field_cursor& cursor, double& value)
 {
     skip_space(cursor);
@@ -107,57 +145,35 @@ bool read_real(field_cursor& cursor, double& value)
         negative = at(cursor, i) == '-';
         ++i;
     }
-    std::size_t number_start = i;  // from_chars takes no '+'; a '-' it reads itself
-    // Decimal exponent of the leading significant digit, for telling overflow
-    // from underflow; saturated so that no input can overflow it.
-    constexpr long long exponent_cap = 1'000'000'000;
-    long long magnitude = 0;
-    bool significant = false;
+    std::size_t number_start = i;  // from_chars takes no '+', so the sign is applied here
     std::size_t digits = 0;
-    for (; is_digit(at(cursor, i)); ++i, ++digits) {
-        if (significant)
-            magnitude += magnitude < exponent_cap;
-        else if (at(cursor, i) != '0')
-            significant = true;
-    }
-    if (at(cursor, i) == '.') {
-        ++i;
-        for (; is_digit(at(cursor, i)); ++i, ++digits) {
-            if (!significant) {
-                magnitude -= magnitude > -exponent_cap;
-                if (at(cursor, i) != '0')
-                    significant = true;
-            }
-        }
-    }
+    for (; is_digit(at(cursor, i)); ++i)
+        ++digits;
+    if (at(cursor, i) == '.')
+        for (++i; is_digit(at(cursor, i)); ++i)
+            ++digits;
     if (digits == 0)
         return false;
     char e = at(cursor, i);
     if (e == 'e' || e == 'E') {
         std::size_t j = i + 1;
-        bool exponent_negative = false;
-        if (at(cursor, j) == '+' || at(cursor, j) == '-') {
-            exponent_negative = at(cursor, j) == '-';
+        if (at(cursor, j) == '+' || at(cursor, j) == '-')
             ++j;
-        }
         if (!is_digit(at(cursor, j)))
             return false;  // "10.0E" and the like: the whole field is unreadable
-        long long exponent = 0;
-        for (; is_digit(at(cursor, j)); ++j)
-            if (exponent < exponent_cap)
-                exponent = exponent * 10 + (at(cursor, j) - '0');
-        magnitude += exponent_negative ? -exponent : exponent;
+        while (is_digit(at(cursor, j)))
+            ++j;
         i = j;
     }
-    const char* first = cursor.text.data() + number_start;
-    const char* last = cursor.text.data() + i;
+    std::string_view number = cursor.text.substr(number_start, i - number_start);
     double parsed = 0.0;
-    auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+    auto [end, error] =
+        std::from_chars(number.data(), number.data() + number.size(), parsed, std::chars_format::general);
     if (error == std::errc::result_out_of_range) {
-        if (magnitude > 0)
+        if (decimal_magnitude(number) > 0)
             return false;  // beyond the largest double
         parsed = 0.0;      // below half the smallest subnormal
-    } else if (error != std::errc() || end != last) {
+    } else if (error != std::errc() || end != number.data() + number.size()) {
         return false;
     }
     value = negative ? -parsed : parsed;

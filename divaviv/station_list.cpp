@@ -50,9 +50,10 @@ bool is_record_line(std::string_view line) { return line.size() > 10 && line[0] 
 
 void replace_char(std::string& text, char from, char to)
 {
+    // Written without a branch: the compiler turns it into a select, and
+    // random text no longer costs a mispredicted jump per character.
     for (char& c : text)
-        if (c == from)
-            c = to;
+        c = c == from ? to : c;
 }
 
 void split_record(std::string& line, station_record& record)

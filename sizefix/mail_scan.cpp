@@ -1,5 +1,9 @@
 #include "mail_scan.h"
 
+#include "byte_scan.h"
+
+#include <algorithm>
+
 namespace sizefix {
 
 bool mail_scanner::starts_like_a_mail_file()
@@ -17,26 +21,42 @@ bool mail_scanner::next(mail_message& message)
     const std::int64_t field_end = field_begin + static_cast<std::int64_t>(field_width);
 
     // The header line: its SOH, up to 254 characters in all, its line feed
-    // included. An SOH among them belongs to the header.
-    std::size_t field_bytes_seen = 0;
-    bool field_broken = false;
+    // included. An SOH among them belongs to the header. Worked through on
+    // the stored bytes, so the field's place is known exactly.
+    unsigned field_bytes_seen = 0;  // one bit per field byte
     std::size_t header_chars = 0;
-    while (header_chars < header_limit) {
-        std::int64_t at = reader_.offset();
-        int c = reader_.get();
-        if (c == dos::text_reader::end_of_data)
+    for (bool header_done = false; !header_done;) {
+        std::string_view bytes = reader_.buffered_bytes();
+        if (bytes.empty())
             break;
-        ++header_chars;
-        if (at >= field_begin && at < field_end) {
-            // A carriage return in the field shows as a gap in the offsets.
-            if (at != field_begin + static_cast<std::int64_t>(field_bytes_seen) || c == '\n')
-                field_broken = true;
-            message.stored_field[field_bytes_seen++] = static_cast<char>(c);
+        // Each byte is at most one character, so the window cannot overshoot the limit.
+        std::size_t window = std::min(bytes.size(), header_limit - header_chars);
+        dos::scan_result run = dos::scan_to(bytes.data(), bytes.data() + window, dos::line_feed);
+        std::size_t taken = static_cast<std::size_t>(run.stop - bytes.data());
+        header_chars += taken - run.carriage_returns;
+        if (taken < window) {
+            if (*run.stop == dos::line_feed) {
+                ++taken;
+                ++header_chars;
+            }
+            header_done = true;  // a Ctrl-Z is left unread: it ends the data
+        } else {
+            header_done = header_chars == header_limit;
         }
-        if (c == '\n')
-            break;
+        const std::int64_t base = reader_.raw_offset();
+        const std::int64_t from = std::max(base, field_begin);
+        const std::int64_t to = std::min(base + static_cast<std::int64_t>(taken), field_end);
+        for (std::int64_t at = from; at < to; ++at) {
+            auto index = static_cast<std::size_t>(at - field_begin);
+            message.stored_field[index] = bytes[static_cast<std::size_t>(at - base)];
+            field_bytes_seen |= 1u << index;
+        }
+        reader_.consume(taken);
     }
-    message.field_fits = !field_broken && field_bytes_seen == field_width;
+    message.field_fits = field_bytes_seen == (1u << field_width) - 1;
+    for (char c : message.stored_field)
+        if (c == dos::carriage_return || c == dos::line_feed)
+            message.field_fits = false;
 
     // The body, up to the next message's SOH or the end of the data.
     std::int64_t body = reader_.skip_until(start_of_header);
