@@ -20,7 +20,7 @@ bool text_writer::flush()
     return !failed_;
 }
 
-void text_writer::write_raw(const char* bytes, std::size_t size)
+void text_writer::write_raw_slow(const char* bytes, std::size_t size)
 {
     while (size != 0 && !failed_) {
         if (used_ == capacity_)

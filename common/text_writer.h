@@ -6,6 +6,7 @@
 #include "byte_stream.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -20,13 +21,30 @@ public:
 
     void put(std::string_view text);
     void put(char c) { put(std::string_view(&c, 1)); }
+    // For text known to hold no line feed: copied as it stands.
+    void put_plain(std::string_view text) { write_raw(text.data(), text.size()); }
+    // `text` (no line feed in it) and a line end.
+    void put_line(std::string_view text)
+    {
+        put_plain(text);
+        write_raw("\r\n", 2);
+    }
 
     // Hands everything buffered to the sink; false once any write failed.
     bool flush();
     bool failed() const { return failed_; }
 
 private:
-    void write_raw(const char* bytes, std::size_t size);
+    void write_raw(const char* bytes, std::size_t size)
+    {
+        if (size <= capacity_ - used_ && !failed_) {
+            std::memcpy(buffer_.get() + used_, bytes, size);
+            used_ += size;
+        } else {
+            write_raw_slow(bytes, size);
+        }
+    }
+    void write_raw_slow(const char* bytes, std::size_t size);
 
     byte_sink& sink_;
     std::unique_ptr<char[]> buffer_;

@@ -25,7 +25,7 @@ int digit_value(char c, int base)
 
 void skip_space(field_cursor& cursor)
 {
-    while (cursor.position < cursor.text.size() && is_field_space(cursor.text[cursor.position]))
+    while (cursor.position < cursor.text.size() && is_field_space_fast(cursor.text[cursor.position]))
         ++cursor.position;
 }
 
@@ -41,7 +41,7 @@ bool read_word(field_cursor& cursor, std::string_view& word)
 {
     skip_space(cursor);
     std::size_t start = cursor.position;
-    while (cursor.position < cursor.text.size() && !is_field_space(cursor.text[cursor.position]))
+    while (cursor.position < cursor.text.size() && !is_field_space_fast(cursor.text[cursor.position]))
         ++cursor.position;
     word = cursor.text.substr(start, cursor.position - start);
     return !word.empty();
@@ -146,25 +146,63 @@ bool read_real(field_cursor& cursor, double& value)
         ++i;
     }
     std::size_t number_start = i;  // from_chars takes no '+', so the sign is applied here
-    std::size_t digits = 0;
-    for (; is_digit(at(cursor, i)); ++i)
-        ++digits;
-    if (at(cursor, i) == '.')
-        for (++i; is_digit(at(cursor, i)); ++i)
-            ++digits;
+    // The digit runs first; the fast path below gathers their value.
+    std::size_t integer_end = i;
+    while (is_digit(at(cursor, integer_end)))
+        ++integer_end;
+    std::size_t fraction_begin = integer_end, fraction_end = integer_end;
+    if (at(cursor, integer_end) == '.') {
+        fraction_begin = fraction_end = integer_end + 1;
+        while (is_digit(at(cursor, fraction_end)))
+            ++fraction_end;
+    }
+    std::size_t digits = (integer_end - i) + (fraction_end - fraction_begin);
     if (digits == 0)
         return false;
+    long long scale = -static_cast<long long>(fraction_end - fraction_begin);
+    i = fraction_end;
     char e = at(cursor, i);
     if (e == 'e' || e == 'E') {
         std::size_t j = i + 1;
-        if (at(cursor, j) == '+' || at(cursor, j) == '-')
+        bool exponent_negative = false;
+        if (at(cursor, j) == '+' || at(cursor, j) == '-') {
+            exponent_negative = at(cursor, j) == '-';
             ++j;
+        }
         if (!is_digit(at(cursor, j)))
             return false;  // "10.0E" and the like: the whole field is unreadable
-        while (is_digit(at(cursor, j)))
-            ++j;
+        long long exponent = 0;
+        for (; is_digit(at(cursor, j)); ++j)
+            if (exponent < 1'000'000)
+                exponent = exponent * 10 + (at(cursor, j) - '0');
+        scale += exponent_negative ? -exponent : exponent;
         i = j;
     }
+
+    // Fast path: a mantissa below 2^53 and a power of ten up to 1e22 are both
+    // exact doubles, so one multiplication or division rounds correctly and
+    // gives the very value from_chars would.
+    static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    // Significant digits run from the first non-zero one; the point is not one.
+    std::size_t first = number_start;
+    while (first < fraction_end && (at(cursor, first) == '0' || at(cursor, first) == '.'))
+        ++first;
+    bool point_inside = first < integer_end && fraction_begin > integer_end;
+    std::size_t significant = fraction_end - first - (point_inside ? 1 : 0);
+    if (significant <= 15 && scale >= -22 && scale <= 22) {
+        std::uint64_t mantissa = 0;
+        for (std::size_t k = first; k < fraction_end; ++k)
+            if (at(cursor, k) != '.')
+                mantissa = mantissa * 10 + static_cast<unsigned>(at(cursor, k) - '0');
+        double m = static_cast<double>(mantissa);
+        double parsed = scale < 0 ? m / powers_of_ten[-scale] : m * powers_of_ten[scale];
+        value = negative ? -parsed : parsed;
+        cursor.position = i;
+        return true;
+    }
+
     std::string_view number = cursor.text.substr(number_start, i - number_start);
     double parsed = 0.0;
     auto [end, error] =

@@ -16,6 +16,24 @@ constexpr bool is_field_space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+namespace detail {
+struct space_table {
+    bool is_space[256] = {};
+    constexpr space_table()
+    {
+        for (int c = 0; c < 256; ++c)
+            is_space[c] = is_field_space(static_cast<char>(c));
+    }
+};
+inline constexpr space_table field_spaces;
+}  // namespace detail
+
+// The same test by table: the word and number readers run it on every byte.
+inline bool is_field_space_fast(char c)
+{
+    return detail::field_spaces.is_space[static_cast<unsigned char>(c)];
+}
+
 struct field_cursor {
     std::string_view text;
     std::size_t position = 0;

@@ -104,7 +104,6 @@ int main(int argc, char** argv)
     progress_counter converted_lines(console, dos::is_terminal(1));
     const great_circle_origin origin = make_origin(own.longitude, own.latitude);
     station_record record;
-    std::string result_line;
     while (!result_file.failed() && station_list.read_line(line)) {
         cut_at_nul(line);
         if (!is_record_line(line))
@@ -112,9 +111,7 @@ int main(int argc, char** argv)
         split_record(line, record);
         // The list holds east-positive longitudes; the geometry wants west.
         great_circle_course course = course_to(origin, -record.longitude, record.latitude);
-        result_line.clear();
-        append_result_line(result_line, record, course.distance, course.bearing);
-        result_file.put(result_line);
+        write_result_line(result_file, record, course.distance, course.bearing);
         converted_lines.count_line();
     }
 

@@ -10,7 +10,7 @@ void progress_counter::count_line()
     char text[16] = "Zeilen: ";
     char* end = std::to_chars(text + 8, text + sizeof text, count_).ptr;
     *end++ = '\r';
-    console_.put(std::string_view(text, static_cast<std::size_t>(end - text)));
+    console_.put_plain(std::string_view(text, static_cast<std::size_t>(end - text)));
 
     // Reading the clock for every line would cost more than the line itself.
     if (!terminal_ || ++since_clock_check_ < 256)

@@ -2,6 +2,7 @@
 
 #include "field_syntax.h"
 
+#include <array>
 #include <charconv>
 
 namespace divaviv {
@@ -17,14 +18,6 @@ bool starts_with_ignoring_case(std::string_view word, std::string_view prefix)
         if (ascii_lower(word[i]) != ascii_lower(prefix[i]))
             return false;
     return true;
-}
-
-template <typename Integer>
-void append_number(std::string& out, Integer value)
-{
-    char digits[8];
-    auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
 }
 
 }  // namespace
@@ -48,52 +41,69 @@ bool check_header(std::string_view line, station_header& header)
 
 bool is_record_line(std::string_view line) { return line.size() > 10 && line[0] != ' '; }
 
-void replace_char(std::string& text, char from, char to)
+void replace_char(char* begin, char* end, char from, char to)
 {
     // Written without a branch: the compiler turns it into a select, and
     // random text no longer costs a mispredicted jump per character.
-    for (char& c : text)
-        c = c == from ? to : c;
+    for (char* p = begin; p != end; ++p)
+        *p = *p == from ? to : *p;
+}
+
+void replace_char(std::string& text, char from, char to)
+{
+    replace_char(text.data(), text.data() + text.size(), from, to);
 }
 
 void split_record(std::string& line, station_record& record)
 {
     // Spaces inside fields survive the split as '@'; the separators become
-    // the whitespace that ends a word.
-    replace_char(line, ' ', '@');
-    replace_char(line, ':', ' ');
-    replace_char(line, ';', ' ');
+    // the whitespace that ends a word. One pass by table does what the three
+    // replace_char calls ' ' -> '@', ':' -> ' ', ';' -> ' ' do in turn.
+    static constexpr auto separators = [] {
+        std::array<char, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<std::size_t>(c)] = static_cast<char>(c);
+        table[' '] = '@';
+        table[':'] = ' ';
+        table[';'] = ' ';
+        return table;
+    }();
+    for (char& c : line)
+        c = separators[static_cast<unsigned char>(c)];
 
     field_cursor cursor{line};
     std::string_view tag, name;
     bool ok = read_word(cursor, tag);
-    record.tag.assign(ok ? tag : std::string_view());
+    record.tag = ok ? tag : std::string_view();
     ok = ok && read_word(cursor, name);
-    record.name.assign(ok ? name : std::string_view());
+    record.name = ok ? name : std::string_view();
     ok = ok && read_integer(cursor, record.value1);
     ok = ok && read_real(cursor, record.latitude);
     ok = ok && read_real(cursor, record.longitude);
     ok = ok && read_integer(cursor, record.value2);
 
     // The tag keeps its '@': only the name gets its spaces back.
-    replace_char(record.name, '@', ' ');
+    if (!record.name.empty()) {
+        char* name_begin = line.data() + (record.name.data() - line.data());
+        replace_char(name_begin, name_begin + record.name.size(), '@', ' ');
+    }
 }
 
-void append_result_line(std::string& out, const station_record& record, std::uint16_t distance,
-                        std::uint16_t bearing)
+void write_result_line(dos::text_writer& out, const station_record& record, std::uint16_t distance,
+                       std::uint16_t bearing)
 {
-    out.append(record.tag);
-    out.push_back(' ');
-    append_number(out, distance);
-    out.push_back(' ');
-    append_number(out, bearing);
-    out.push_back(' ');
-    append_number(out, record.value1);
-    out.push_back(' ');
-    append_number(out, record.value2);
-    out.push_back(' ');
-    out.append(record.name);
-    out.push_back('\n');
+    // " distance bearing value1 value2 ": at most 5 + 3 + 6 + 6 characters and 5 spaces.
+    char numbers[32];
+    char* p = numbers;
+    for (int value : {int{distance}, int{bearing}, int{record.value1}, int{record.value2}}) {
+        *p++ = ' ';
+        p = std::to_chars(p, p + 6, value).ptr;
+    }
+    *p++ = ' ';
+    // Fields never hold a line feed: they come from one line.
+    out.put_plain(record.tag);
+    out.put_plain(std::string_view(numbers, static_cast<std::size_t>(p - numbers)));
+    out.put_line(record.name);
 }
 
 }  // namespace divaviv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry.h"
+#include "text_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,15 +30,18 @@ bool check_header(std::string_view line, station_header& header);
 // passed over.
 bool is_record_line(std::string_view line);
 
+// The text fields are views into the line they were split from, valid until
+// that line changes.
 struct station_record {
-    std::string tag;
-    std::string name;
+    std::string_view tag;
+    std::string_view name;
     std::int16_t value1 = 0;
     double latitude = 0.0;   // degrees, north positive
     double longitude = 0.0;  // degrees, east positive
     std::int16_t value2 = 0;
 };
 
+void replace_char(char* begin, char* end, char from, char to);
 void replace_char(std::string& text, char from, char to);
 
 // Splits a record line (changed in place) into `record`. Fields are read in
@@ -46,8 +50,8 @@ void replace_char(std::string& text, char from, char to);
 // line carries them over from the previous converted line.
 void split_record(std::string& line, station_record& record);
 
-// "tag distance bearing value1 value2 name\n", appended to `out`.
-void append_result_line(std::string& out, const station_record& record, std::uint16_t distance,
-                        std::uint16_t bearing);
+// "tag distance bearing value1 value2 name" and a line end.
+void write_result_line(dos::text_writer& out, const station_record& record, std::uint16_t distance,
+                       std::uint16_t bearing);
 
 }  // namespace divaviv

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -151,6 +152,52 @@ TEST(ReadWord, TakesRunsOfNonWhitespace)
     EXPECT_EQ(word, "14");
     EXPECT_FALSE(read_word(cursor, word));
     EXPECT_TRUE(word.empty());
+}
+
+}  // namespace
+}  // namespace divaviv
+
+namespace divaviv {
+namespace {
+
+// Whatever path a literal takes, the value is the correctly rounded one.
+TEST(ReadReal, AgreesWithFromCharsOnGeneratedLiterals)
+{
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int n = 0; n < 200000; ++n) {
+        std::string text;
+        if (next() % 4 == 0)
+            text += '-';
+        for (unsigned i = 0, k = next() % 19; i < k; ++i)
+            text += static_cast<char>('0' + next() % 10);
+        if (next() % 3 != 0) {
+            text += '.';
+            for (unsigned i = 0, k = next() % 19; i < k; ++i)
+                text += static_cast<char>('0' + next() % 10);
+        }
+        if (next() % 5 == 0) {
+            text += 'e';
+            text += std::to_string(static_cast<int>(next() % 80) - 40);
+        }
+        double expected = 0;
+        const char* begin = text.data() + (text[0] == '-');
+        auto [end, error] = std::from_chars(begin, text.data() + text.size(), expected);
+        if (error != std::errc() || end != text.data() + text.size())
+            continue;  // no digits at all
+        if (text[0] == '-')
+            expected = -expected;
+        field_cursor cursor{text};
+        double value = 0;
+        ASSERT_TRUE(read_real(cursor, value)) << text;
+        ASSERT_EQ(value, expected) << text;
+        ASSERT_EQ(std::signbit(value), std::signbit(expected)) << text;
+    }
 }
 
 }  // namespace

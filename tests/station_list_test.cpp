@@ -112,15 +112,18 @@ TEST(SplitRecord, TakesNamesOfAnyLengthWhole)
     EXPECT_EQ(record.value2, 4);
 }
 
-TEST(ResultLine, JoinsTheFieldsWithSingleSpaces)
+TEST(ResultLine, JoinsTheFieldsWithSingleSpacesAndEndsInCrLf)
 {
-    std::string out = "previous\n";
-    station_record record{"4U@1ITU", "Geneva", -14, 0, 0, 28};
-    append_result_line(out, record, 477, 204);
-    EXPECT_EQ(out, "previous\n4U@1ITU 477 204 -14 28 Geneva\n");
-    out.clear();
-    append_result_line(out, station_record{}, 20016, 359);
-    EXPECT_EQ(out, " 20016 359 0 0 \n");
+    dos::memory_sink sink;
+    {
+        dos::text_writer out(sink);
+        out.put("previous\n");
+        write_result_line(out, station_record{"4U@1ITU", "Geneva", -14, 0, 0, 28}, 477, 204);
+        write_result_line(out, station_record{}, 20016, 359);
+        write_result_line(out, station_record{"T", "n", -32768, 0, 0, 32767}, 0, 0);
+    }
+    EXPECT_EQ(sink.bytes(), "previous\r\n4U@1ITU 477 204 -14 28 Geneva\r\n 20016 359 0 0 \r\n"
+                            "T 0 0 -32768 32767 n\r\n");
 }
 
 TEST(ReplaceChar, ReplacesEveryOccurrence)
