@@ -12,6 +12,14 @@ struct scan_result {
 };
 
 // `stop` must be neither CR nor Ctrl-Z.
+// The fastest of the versions below that the processor runs.
 scan_result scan_to(const char* begin, const char* end, char stop);
+
+namespace detail {
+scan_result scan_scalar(const char* begin, const char* end, char stop);
+scan_result scan_sse2(const char* begin, const char* end, char stop);  // scalar where SSE2 is missing
+bool have_avx2();
+scan_result scan_avx2(const char* begin, const char* end, char stop);  // only when have_avx2()
+}  // namespace detail
 
 }  // namespace dos

@@ -16,6 +16,17 @@ public:
     virtual ~byte_source() = default;
     // Reads up to `size` bytes; returns the count, 0 at the end, -1 on error.
     virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
+
+    // A source that can hand out its bytes where they are, without a copy,
+    // says so here and then is read through borrow() alone.
+    virtual bool lends() const { return false; }
+    // Points `data` at the next bytes, valid until the next call; returns
+    // their count, 0 at the end, -1 on error.
+    virtual std::ptrdiff_t borrow(const char*& data)
+    {
+        data = nullptr;
+        return -1;
+    }
 };
 
 class byte_sink {

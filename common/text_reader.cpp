@@ -8,7 +8,8 @@
 namespace dos {
 
 text_reader::text_reader(byte_source& source, std::size_t buffer_size)
-    : source_(source), buffer_(new char[buffer_size]), capacity_(buffer_size)
+    : source_(source), buffer_(source.lends() ? nullptr : new char[buffer_size]),
+      data_(buffer_.get()), capacity_(buffer_size)
 {
 }
 
@@ -18,7 +19,7 @@ bool text_reader::refill()
         return false;
     buffer_offset_ += static_cast<std::int64_t>(filled_);
     position_ = filled_ = 0;
-    std::ptrdiff_t n = source_.read(buffer_.get(), capacity_);
+    std::ptrdiff_t n = buffer_ ? source_.read(buffer_.get(), capacity_) : source_.borrow(data_);
     if (n <= 0) {
         source_done_ = true;
         read_error_ = n < 0;
@@ -32,7 +33,7 @@ bool text_reader::settle_slow()
 {
     for (;;) {
         while (position_ < filled_) {
-            char c = buffer_[position_];
+            char c = data_[position_];
             if (c == end_of_file_mark)
                 return false;  // stays put, so the data stays ended
             if (c != carriage_return)
@@ -70,8 +71,8 @@ bool text_reader::read_line(std::string& line, std::size_t limit)
         for (;;) {
             if (position_ == filled_ && !refill())
                 return true;  // a last line without a line feed
-            const char* begin = buffer_.get() + position_;
-            scan_result run = scan_to(begin, buffer_.get() + filled_, line_feed);
+            const char* begin = data_ + position_;
+            scan_result run = scan_to(begin, data_ + filled_, line_feed);
             append_without_carriage_returns(line, begin, run);
             position_ += static_cast<std::size_t>(run.stop - begin);
             if (position_ != filled_) {
@@ -84,8 +85,8 @@ bool text_reader::read_line(std::string& line, std::size_t limit)
     while (line.size() < limit) {
         if (!settle())
             return true;
-        const char* begin = buffer_.get() + position_;
-        const char* end = buffer_.get() + filled_;
+        const char* begin = data_ + position_;
+        const char* end = data_ + filled_;
         end = begin + std::min<std::size_t>(static_cast<std::size_t>(end - begin),
                                             limit - line.size());
         const char* p = begin;
@@ -109,8 +110,8 @@ std::int64_t text_reader::skip_until(char stop)
     for (;;) {
         if (position_ == filled_ && !refill())
             return passed;
-        const char* begin = buffer_.get() + position_;
-        scan_result run = scan_to(begin, buffer_.get() + filled_, stop);
+        const char* begin = data_ + position_;
+        scan_result run = scan_to(begin, data_ + filled_, stop);
         passed += (run.stop - begin) - static_cast<std::int64_t>(run.carriage_returns);
         position_ += static_cast<std::size_t>(run.stop - begin);
         if (position_ != filled_)

@@ -30,14 +30,14 @@ public:
     {
         if (!settle())
             return end_of_data;
-        return static_cast<unsigned char>(buffer_[position_++]);
+        return static_cast<unsigned char>(data_[position_++]);
     }
 
     int peek()
     {
         if (!settle())
             return end_of_data;
-        return static_cast<unsigned char>(buffer_[position_]);
+        return static_cast<unsigned char>(data_[position_]);
     }
 
     // Stored offset of the character that get() returns next; at the end of
@@ -66,7 +66,7 @@ public:
     {
         if (position_ == filled_)
             refill();
-        return {buffer_.get() + position_, filled_ - position_};
+        return {data_ + position_, filled_ - position_};
     }
     void consume(std::size_t count) { position_ += count; }
     // Stored offset of buffered_bytes().data().
@@ -79,7 +79,7 @@ private:
     bool settle()
     {
         if (position_ < filled_) {
-            char c = buffer_[position_];
+            char c = data_[position_];
             if (c != carriage_return && c != end_of_file_mark)
                 return true;
         }
@@ -89,11 +89,12 @@ private:
     bool refill();
 
     byte_source& source_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> buffer_;  // not needed for a source that lends
+    const char* data_ = nullptr;      // the buffer, or the bytes lent
     std::size_t capacity_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
-    std::int64_t buffer_offset_ = 0;  // stored offset of buffer_[0]
+    std::int64_t buffer_offset_ = 0;  // stored offset of data_[0]
     bool source_done_ = false;       // end of file or error: no more reads
     bool read_error_ = false;
 };

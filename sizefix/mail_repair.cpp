@@ -1,6 +1,7 @@
 #include "mail_repair.h"
 
 #include "file_descriptor.h"
+#include "mapped_file.h"
 #include "mail_scan.h"
 #include "text_reader.h"
 
@@ -82,7 +83,11 @@ bool repair_mail_file(const char* name, dos::text_writer& console)
         console.put(std::string("Datei ") + name + " nicht gefunden.\n");
         return false;
     }
-    dos::fd_source source(file.get());
+    // Mapped where the file system allows it: the file is then scanned where
+    // it lies instead of being copied into a buffer first.
+    dos::mapped_source mapped(file.get());
+    dos::fd_source plain(file.get());
+    dos::byte_source& source = mapped.usable() ? static_cast<dos::byte_source&>(mapped) : plain;
     descriptor_fields fields(file.get());
     repair_outcome outcome = repair_mail_data(name, source, fields, console);
     if (!file.close() && outcome != repair_outcome::read_error)

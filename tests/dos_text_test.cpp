@@ -168,3 +168,53 @@ TEST(TextWriter, RemembersAFailedWrite)
 
 }  // namespace
 }  // namespace dos
+
+#include "byte_scan.h"
+
+namespace dos {
+namespace {
+
+// Every vector version finds the same stop and the same count of CRs as the
+// plain loop, wherever the stop lies relative to the vector blocks.
+TEST(ScanTo, EveryVersionAgreesWithThePlainLoop)
+{
+    std::uint64_t state = 99;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    const char alphabet[] = {'a', '\r', '\n', '\x01', '\x1A', '\0', '\xff', ' '};
+    std::string buffer(1200, 'x');
+    for (int round = 0; round < 3000; ++round) {
+        unsigned density = 1 + next() % 200;  // from stops everywhere to almost none
+        for (char& c : buffer)
+            c = next() % density == 0 ? alphabet[next() % sizeof alphabet] : (next() % 3 ? 'x' : '\r');
+        std::size_t begin = next() % 64, end = begin + next() % (buffer.size() - begin);
+        char stop = next() % 2 ? '\n' : '\x01';
+        scan_result expected = detail::scan_scalar(buffer.data() + begin, buffer.data() + end, stop);
+        scan_result sse2 = detail::scan_sse2(buffer.data() + begin, buffer.data() + end, stop);
+        ASSERT_EQ(sse2.stop, expected.stop);
+        ASSERT_EQ(sse2.carriage_returns, expected.carriage_returns);
+        if (detail::have_avx2()) {
+            scan_result avx2 = detail::scan_avx2(buffer.data() + begin, buffer.data() + end, stop);
+            ASSERT_EQ(avx2.stop, expected.stop);
+            ASSERT_EQ(avx2.carriage_returns, expected.carriage_returns);
+        }
+    }
+}
+
+TEST(ScanTo, CountsLongRunsOfCarriageReturnsWithoutWrapping)
+{
+    std::string run(40000, '\r');
+    run += '\n';
+    for (auto scan : {detail::scan_scalar, detail::scan_sse2, scan_to}) {
+        scan_result result = scan(run.data(), run.data() + run.size(), '\n');
+        EXPECT_EQ(result.stop, run.data() + 40000);
+        EXPECT_EQ(result.carriage_returns, 40000u);
+    }
+}
+
+}  // namespace
+}  // namespace dos
