@@ -37,6 +37,8 @@ public:
 private:
     void write_raw(const char* bytes, std::size_t size)
     {
+        if (size == 0)
+            return;  // an empty view may have no data pointer at all
         if (size <= capacity_ - used_ && !failed_) {
             std::memcpy(buffer_.get() + used_, bytes, size);
             used_ += size;
