@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,7 +14,7 @@
 namespace testing_support {
 
 program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& working_directory)
+                           const std::filesystem::path& working_directory, run_as who)
 {
     std::filesystem::path capture = std::filesystem::temp_directory_path() /
                                     ("program_output_" + std::to_string(::getpid()));
@@ -29,6 +30,9 @@ program_result run_program(const std::string& program, const std::vector<std::st
 
     pid_t child = ::fork();
     if (child == 0) {
+        if (who == run_as::unprivileged && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(125);
         if (::chdir(working_directory.c_str()) != 0)
             ::_exit(126);
         int null_in = ::open("/dev/null", O_RDONLY);
@@ -55,6 +59,11 @@ scratch_directory::scratch_directory()
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a scratch directory");
     path_ = pattern;
+}
+
+void scratch_directory::open_to_all() const
+{
+    std::filesystem::permissions(path_, std::filesystem::perms::all);
 }
 
 scratch_directory::~scratch_directory()

@@ -13,8 +13,14 @@ struct program_result {
     std::string output;    // standard output, exactly as written
 };
 
+enum class run_as { caller, unprivileged };
+
+// With run_as::unprivileged a program started by root runs as user and
+// group 65534 (nobody), so that file permissions apply to it as they do to
+// any user.
 program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& working_directory);
+                           const std::filesystem::path& working_directory,
+                           run_as who = run_as::caller);
 
 // A fresh directory under the system's temporary directory, removed again
 // with everything in it.
@@ -26,6 +32,8 @@ public:
     ~scratch_directory();
 
     const std::filesystem::path& path() const { return path_; }
+    // Lets every user into the directory (for unprivileged runs).
+    void open_to_all() const;
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:

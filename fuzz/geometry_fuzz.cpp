@@ -1,0 +1,41 @@
+// The geometry over any own position a locator gives and any finite
+// coordinates a station list can hold: distance and bearing stay in range,
+// and the shared-origin path equals the single calls.
+#include "fuzz_check.h"
+#include "geometry.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 6)
+        return 0;
+    divaviv::locator_position own;
+    char locator[6];
+    // Map any six bytes onto a valid locator, so every input is used.
+    const char first[] = "ABCDEFGHIJKLMNOPQR", sub[] = "ABCDEFGHIJKLMNOPQRSTUVWX";
+    locator[0] = first[data[0] % 18];
+    locator[1] = first[data[1] % 18];
+    locator[2] = static_cast<char>('0' + data[2] % 10);
+    locator[3] = static_cast<char>('0' + data[3] % 10);
+    locator[4] = sub[data[4] % 24];
+    locator[5] = sub[data[5] % 24];
+    FUZZ_CHECK(divaviv::parse_locator(std::string_view(locator, 6), own));
+    divaviv::great_circle_origin origin = divaviv::make_origin(own.longitude, own.latitude);
+
+    for (std::size_t i = 6; i + 16 <= size; i += 16) {
+        double north, east;
+        std::memcpy(&north, data + i, 8);
+        std::memcpy(&east, data + i + 8, 8);
+        if (!std::isfinite(north) || !std::isfinite(east))
+            continue;  // a parsed line never gives these
+        divaviv::great_circle_course course = divaviv::course_to(origin, -east, north);
+        FUZZ_CHECK(course.distance <= 20016);
+        FUZZ_CHECK(course.bearing <= 359);
+        FUZZ_CHECK(course.distance == divaviv::great_circle_distance(own.longitude, own.latitude, -east, north));
+        FUZZ_CHECK(course.bearing == divaviv::great_circle_bearing(own.longitude, own.latitude, -east, north));
+    }
+    return 0;
+}

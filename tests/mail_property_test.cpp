@@ -1,0 +1,121 @@
+// Generated mail files of every shape, repaired in memory and held against
+// the plain reading of the layout.
+#include "mail_reference.h"
+#include "mail_repair.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sizefix {
+namespace {
+
+class image_fields final : public field_sink {
+public:
+    explicit image_fields(std::string& image) : image_(image) {}
+    bool write_field(std::int64_t offset, const char* digits, std::size_t size) override
+    {
+        ++writes;
+        if (offset < 0 || static_cast<std::size_t>(offset) + size > image_.size())
+            return false;
+        image_.replace(static_cast<std::size_t>(offset), size, digits, size);
+        return true;
+    }
+    int writes = 0;
+
+private:
+    std::string& image_;
+};
+
+struct outcome {
+    std::string image;
+    int writes;
+    repair_outcome result;
+};
+
+outcome repair(const std::string& file)
+{
+    outcome out{file, 0, repair_outcome::repaired};
+    dos::memory_source source(file);
+    image_fields fields(out.image);
+    dos::memory_sink console_bytes;
+    dos::text_writer console(console_bytes);
+    out.result = repair_mail_data("F", source, fields, console);
+    out.writes = fields.writes;
+    return out;
+}
+
+class generator {
+public:
+    explicit generator(std::uint64_t seed) : state_(seed * 2654435761u + 1) {}
+    unsigned below(unsigned n)
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<unsigned>(state_ % n);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// Headers of every length around the field, line ends of every kind, SOH
+// and Ctrl-Z in odd places, CRs inside fields, huge and empty bodies.
+std::string generate_mail(std::uint64_t seed)
+{
+    generator random(seed);
+    std::string file(random.below(4) == 0 ? random.below(3) : 0, '\r');
+    const char* const line_ends[] = {"\r\n", "\n", "\r", "\r\r\n", ""};
+    for (unsigned m = 0, count = 1 + random.below(6); m < count; ++m) {
+        std::string header = "\x01";
+        unsigned length = random.below(8) == 0 ? random.below(300) : 30 + random.below(30);
+        for (unsigned i = 1; i < length; ++i) {
+            unsigned pick = random.below(100);
+            header += pick == 0 ? '\r' : pick == 1 ? '\x01' : pick < 40 ? static_cast<char>('0' + pick % 10)
+                                                                        : static_cast<char>('A' + pick % 26);
+        }
+        file += header;
+        file += line_ends[random.below(5)];
+        for (unsigned l = 0, lines = random.below(5); l < lines; ++l) {
+            unsigned width = random.below(10) == 0 ? 2000 + random.below(5000) : random.below(70);
+            file += std::string(width, static_cast<char>('a' + random.below(26)));
+            file += line_ends[random.below(5)];
+        }
+        if (random.below(15) == 0)
+            file += std::string(1 + random.below(3), '\0');
+    }
+    if (random.below(5) == 0) {
+        file += '\x1A';
+        file.append(random.below(50), '\x01');
+    }
+    return file;
+}
+
+TEST(MailRepairProperty, OnlyLengthFieldsChangeAndTheyHoldTheRecountedLength)
+{
+    for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
+        std::string file = generate_mail(seed);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        outcome first = repair(file);
+        ASSERT_EQ(first.image, reference::repaired(file));
+        ASSERT_NE(first.result, repair_outcome::read_error);
+        ASSERT_NE(first.result, repair_outcome::write_error);
+        outcome second = repair(first.image);
+        ASSERT_EQ(second.image, first.image);
+        ASSERT_EQ(second.writes, 0);
+    }
+}
+
+TEST(MailRepairProperty, AMillionByteBodyIsTheFirstThatDoesNotFit)
+{
+    for (std::size_t body : {999'953u, 999'954u}) {
+        std::string file = "\x01" + std::string(34, 'h') + "??????hhhh\r\n" + std::string(body, 'b');
+        outcome out = repair(file);
+        EXPECT_EQ(out.image, reference::repaired(file));
+        EXPECT_EQ(out.writes, body == 999'953u ? 1 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace sizefix
