@@ -1,5 +1,6 @@
 // DIVAVIV: converts a station list into distances and bearings from the own
 // locator. The steps of main() are the steps of the run, in order.
+#include "console.h"
 #include "file_descriptor.h"
 #include "geometry.h"
 #include "progress_counter.h"
@@ -41,12 +42,35 @@ void cut_at_nul(std::string& line)
         line.resize(nul);
 }
 
+void usage(dos::text_writer& console)
+{
+    console.put("Aufruf: DIVAVIV [EINGABE [AUSGABE]]\n"
+                "Rechnet eine Stationsliste (EINGABE, sonst VUR.DAT) in Entfernung (km) und\n"
+                "Richtung (Grad) vom eigenen Locator um und schreibt AUSGABE (sonst VUR.ERG).\n"
+                "Erste Zeile der Liste: \"My QTH : JO40HD\"; jede weitere Zeile:\n"
+                "Kennung:Name:Zahl:Breite:Laenge:Zahl (Laenge nach Osten positiv).\n"
+                "Dateinamen werden in Grossbuchstaben gewandelt.\n"
+                "  --help, -h  diese Hilfe\n"
+                "  --version   Programmversion\n"
+                "Rueckgabewert: 0 fertig, 1 Datei nicht lesbar, nicht schreibbar oder Kopfzeile\n"
+                "nicht auswertbar.\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    dos::fd_sink stdout_sink(1);
-    dos::text_writer console(stdout_sink);
+    dos::text_writer& console = dos::console();
+
+    // Asking for help or the version touches no file.
+    if (argc == 2 && dos::is_help_option(argv[1])) {
+        usage(console);
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        console.put("DIVAVIV " PMS_TOOLS_VERSION "\n");
+        return 0;
+    }
 
     // 1. Banner.
     console.put("Konvertierung VUR-Datenbank V1.0\n");
@@ -101,7 +125,7 @@ int main(int argc, char** argv)
     // 8. Records.
     dos::fd_sink output_sink(output.get());
     dos::text_writer result_file(output_sink);
-    progress_counter converted_lines(console, dos::is_terminal(1));
+    progress_counter converted_lines(console, dos::console_is_terminal());
     const great_circle_origin origin = make_origin(own.longitude, own.latitude);
     station_record record;
     while (!result_file.failed() && station_list.read_line(line)) {

@@ -79,3 +79,27 @@ bool wants_expansion(const command_argument& argument)
 }
 
 }  // namespace sizefix
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace sizefix {
+
+std::vector<command_argument> program_arguments(int argc, char** argv)
+{
+    std::vector<command_argument> arguments;
+#if defined(_WIN32)
+    (void)argc;
+    (void)argv;
+    arguments = split_command_line(GetCommandLineA());
+    if (!arguments.empty())
+        arguments.erase(arguments.begin());  // the program's own name
+#else
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(plain_argument(argv[i]));
+#endif
+    return arguments;
+}
+
+}  // namespace sizefix

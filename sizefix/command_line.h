@@ -27,3 +27,11 @@ command_argument plain_argument(std::string_view text);
 bool wants_expansion(const command_argument& argument);
 
 }  // namespace sizefix
+
+namespace sizefix {
+
+// The program's arguments, without its name: on POSIX each argv element as
+// it stands; on Windows the raw command line split by the rules above.
+std::vector<command_argument> program_arguments(int argc, char** argv);
+
+}  // namespace sizefix

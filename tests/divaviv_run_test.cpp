@@ -246,4 +246,21 @@ TEST_F(DivavivRun, TheShippedSampleConverts)
     EXPECT_NE(erg.find(" Falkland Islands\r\n"), std::string::npos);
 }
 
+TEST_F(DivavivRun, HelpAndVersionTouchNoFile)
+{
+    for (const char* option : {"--help", "-h", "--version"}) {
+        SCOPED_TRACE(option);
+        auto result = run({option});
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.output.find("Konvertierung"), std::string::npos);
+        EXPECT_NE(result.output.find(option[2] == 'v' ? "DIVAVIV 1." : "Aufruf: DIVAVIV"), std::string::npos);
+        EXPECT_EQ(result.output.find('\n') - 1, result.output.find('\r'));  // CR LF line ends
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
+    // Not alone, it is a file name like any other.
+    auto result = run({"--help", "out.erg"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes(banner + "Error: --HELP konnte nicht zum Lesen geoeffnet werden\r\n", result.output);
+}
+
 }  // namespace

@@ -160,4 +160,47 @@ TEST_F(SizefixRun, ABackslashQuoteKeepsAPatternLiteral)
     expect_bytes("x\\\"*.MAI fertig.\r\n", result.output);
 }
 
+TEST_F(SizefixRun, HelpAndVersionTouchNoFile)
+{
+    write_file(dir / "--help", broken);
+    for (const char* option : {"--help", "-h", "--version"}) {
+        SCOPED_TRACE(option);
+        auto result = run({option});
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_NE(result.output.find(option[2] == 'v' ? "SIZEFIX 1." : "--check"), std::string::npos);
+    }
+    expect_bytes(broken, read_file(dir / "--help"));
+}
+
+TEST_F(SizefixRun, CheckReportsWrongFieldsAndWritesNothing)
+{
+    std::string wrong = header("00\x01x\xC4 ") + "\r\nabcde\r\n" + header("000046") + "\r\n" +
+                        header("", 38) + "\r\n";
+    write_file(dir / "W.MAI", wrong);
+    write_file(dir / "R.MAI", repaired);
+    write_file(dir / "N.MAI", "no mail\r\n");
+    fs::permissions(dir / "R.MAI", fs::perms::owner_read);
+
+    auto result = run({"--check", "R.MAI"});
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes("R.MAI geprueft.\r\n", result.output);
+
+    result = run({"--check", "W.MAI", "R.MAI"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes("W.MAI: Nachricht bei Byte 0: Laenge 000052, eingetragen 00?x? \r\n"
+                 "W.MAI: Nachricht bei Byte 101: Kopfzeile zu kurz, Laenge nicht eingetragen.\r\n"
+                 "W.MAI geprueft.\r\nR.MAI geprueft.\r\n",
+                 result.output);
+    expect_bytes(wrong, read_file(dir / "W.MAI"));
+
+    result = run({"--check", "W.MAI", "N.MAI", "GONE.MAI"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_NE(result.output.find("N.MAI ist keine PMS-Maildatei!\r\nDatei GONE.MAI nicht gefunden.\r\n"),
+              std::string::npos);
+
+    result = run({"--check"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes("Fehler: SIZEFIX FILENAME [...]\r\n", result.output);
+}
+
 }  // namespace
