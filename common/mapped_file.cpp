@@ -1,5 +1,22 @@
 #include "mapped_file.h"
 
+#if defined(_WIN32)
+
+// Windows builds read through a buffer; the mapping is a POSIX speed-up.
+namespace dos {
+mapped_source::mapped_source(int fd) : fd_(fd) {}
+mapped_source::~mapped_source() = default;
+void mapped_source::unmap() {}
+std::ptrdiff_t mapped_source::borrow(const char*& data)
+{
+    data = nullptr;
+    return -1;
+}
+std::ptrdiff_t mapped_source::read(char*, std::size_t) { return -1; }
+}  // namespace dos
+
+#else
+
 #include <csignal>
 #include <cstring>
 #include <sys/mman.h>
@@ -136,3 +153,5 @@ std::ptrdiff_t mapped_source::read(char*, std::size_t)
 }
 
 }  // namespace dos
+
+#endif

@@ -2,7 +2,11 @@
 
 #include "file_descriptor.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <dirent.h>
+#endif
 
 namespace sizefix {
 
@@ -38,6 +42,37 @@ std::size_t directory_part_length(std::string_view pattern, bool (*is_separator)
             return i;
     return 0;
 }
+
+#if defined(_WIN32)
+
+namespace {
+
+bool is_dos_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+}  // namespace
+
+// The system's own matching; directories and hidden or system files are
+// left out, read-only files are not.
+std::vector<std::string> expand_wildcard(const std::string& pattern)
+{
+    std::string directory = pattern.substr(0, directory_part_length(pattern, is_dos_separator));
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = ::FindFirstFileA(pattern.c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        const DWORD excluded = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        do
+            if ((found.dwFileAttributes & excluded) == 0)
+                names.push_back(directory + found.cFileName);
+        while (::FindNextFileA(search, &found));
+        ::FindClose(search);
+    }
+    if (names.empty())
+        names.push_back(pattern);
+    return names;
+}
+
+#else
 
 namespace {
 
@@ -90,5 +125,7 @@ std::vector<std::string> expand_wildcard(const std::string& pattern)
         names.push_back(pattern);
     return names;
 }
+
+#endif
 
 }  // namespace sizefix

@@ -20,6 +20,8 @@ std::size_t directory_part_length(std::string_view pattern, bool (*is_separator)
 // followed by the name. Names starting with '.' count as hidden and match
 // only a name part that starts with '.'. Wildcards in the directory part
 // match nothing. A pattern that matches nothing comes back unchanged.
+// On Windows the directory part ends at the last '\', '/' or ':', the
+// system matches the names, and hidden and system files are left out.
 std::vector<std::string> expand_wildcard(const std::string& pattern);
 
 }  // namespace sizefix

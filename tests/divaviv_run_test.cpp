@@ -240,10 +240,10 @@ TEST_F(DivavivRun, TheShippedSampleConverts)
                                dir / "VUR.DAT");
     auto result = run();
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_NE(result.output.find("\r\nKonvertierung beendet\r\n"), std::string::npos);
-    std::string erg = read_file(dir / "VUR.ERG");
-    EXPECT_NE(erg.find("4U@1ITU "), std::string::npos);
-    EXPECT_NE(erg.find(" Falkland Islands\r\n"), std::string::npos);
+    // The same bytes are expected of every build, the Windows one included.
+    const std::filesystem::path data = std::filesystem::path(SOURCE_DIR) / "tests" / "data";
+    expect_bytes(read_file(data / "sample_console.out"), result.output);
+    expect_bytes(read_file(data / "sample_VUR.ERG"), read_file(dir / "VUR.ERG"));
 }
 
 TEST_F(DivavivRun, HelpAndVersionTouchNoFile)
