@@ -146,21 +146,19 @@ bool read_real(field_cursor& cursor, double& value)
         ++i;
     }
     std::size_t number_start = i;  // from_chars takes no '+', so the sign is applied here
-    // The digit runs first; the fast path below gathers their value.
-    std::size_t integer_end = i;
-    while (is_digit(at(cursor, integer_end)))
-        ++integer_end;
-    std::size_t fraction_begin = integer_end, fraction_end = integer_end;
-    if (at(cursor, integer_end) == '.') {
-        fraction_begin = fraction_end = integer_end + 1;
-        while (is_digit(at(cursor, fraction_end)))
-            ++fraction_end;
+    // The digits are gathered on the way for the fast path below; up to 19
+    // cannot overflow, and only up to 15 are used.
+    std::uint64_t mantissa = 0;
+    std::size_t digits = 0;
+    for (; is_digit(at(cursor, i)); ++i, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(at(cursor, i) - '0');
+    long long scale = 0;  // the power of ten the mantissa is to be multiplied by
+    if (at(cursor, i) == '.') {
+        for (++i; is_digit(at(cursor, i)); ++i, ++digits, --scale)
+            mantissa = mantissa * 10 + static_cast<unsigned>(at(cursor, i) - '0');
     }
-    std::size_t digits = (integer_end - i) + (fraction_end - fraction_begin);
     if (digits == 0)
         return false;
-    long long scale = -static_cast<long long>(fraction_end - fraction_begin);
-    i = fraction_end;
     char e = at(cursor, i);
     if (e == 'e' || e == 'E') {
         std::size_t j = i + 1;
@@ -181,21 +179,12 @@ bool read_real(field_cursor& cursor, double& value)
 
     // Fast path: a mantissa below 2^53 and a power of ten up to 1e22 are both
     // exact doubles, so one multiplication or division rounds correctly and
-    // gives the very value from_chars would.
+    // gives the very value from_chars would. (Leading zeros count as digits
+    // here; such literals just take the general path.)
     static constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    // Significant digits run from the first non-zero one; the point is not one.
-    std::size_t first = number_start;
-    while (first < fraction_end && (at(cursor, first) == '0' || at(cursor, first) == '.'))
-        ++first;
-    bool point_inside = first < integer_end && fraction_begin > integer_end;
-    std::size_t significant = fraction_end - first - (point_inside ? 1 : 0);
-    if (significant <= 15 && scale >= -22 && scale <= 22) {
-        std::uint64_t mantissa = 0;
-        for (std::size_t k = first; k < fraction_end; ++k)
-            if (at(cursor, k) != '.')
-                mantissa = mantissa * 10 + static_cast<unsigned>(at(cursor, k) - '0');
+    if (digits <= 15 && scale >= -22 && scale <= 22) {
         double m = static_cast<double>(mantissa);
         double parsed = scale < 0 ? m / powers_of_ten[-scale] : m * powers_of_ten[scale];
         value = negative ? -parsed : parsed;

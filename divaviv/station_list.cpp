@@ -2,8 +2,11 @@
 
 #include "field_syntax.h"
 
-#include <array>
 #include <charconv>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace divaviv {
 namespace {
@@ -18,6 +21,26 @@ bool starts_with_ignoring_case(std::string_view word, std::string_view prefix)
         if (ascii_lower(word[i]) != ascii_lower(prefix[i]))
             return false;
     return true;
+}
+
+// ' ' -> '@', ':' and ';' -> ' ', in one pass.
+void translate_separators(char* begin, char* end)
+{
+    char* p = begin;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(' '), at_sign = _mm_set1_epi8('@');
+    const __m128i colon = _mm_set1_epi8(':'), semicolon = _mm_set1_epi8(';');
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i spaces = _mm_cmpeq_epi8(v, space);
+        __m128i separators = _mm_or_si128(_mm_cmpeq_epi8(v, colon), _mm_cmpeq_epi8(v, semicolon));
+        v = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(spaces, separators), v),
+                         _mm_or_si128(_mm_and_si128(spaces, at_sign), _mm_and_si128(separators, space)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    }
+#endif
+    for (; p != end; ++p)
+        *p = *p == ' ' ? '@' : *p == ':' || *p == ';' ? ' ' : *p;
 }
 
 }  // namespace
@@ -59,17 +82,7 @@ void split_record(std::string& line, station_record& record)
     // Spaces inside fields survive the split as '@'; the separators become
     // the whitespace that ends a word. One pass by table does what the three
     // replace_char calls ' ' -> '@', ':' -> ' ', ';' -> ' ' do in turn.
-    static constexpr auto separators = [] {
-        std::array<char, 256> table{};
-        for (int c = 0; c < 256; ++c)
-            table[static_cast<std::size_t>(c)] = static_cast<char>(c);
-        table[' '] = '@';
-        table[':'] = ' ';
-        table[';'] = ' ';
-        return table;
-    }();
-    for (char& c : line)
-        c = separators[static_cast<unsigned char>(c)];
+    translate_separators(line.data(), line.data() + line.size());
 
     field_cursor cursor{line};
     std::string_view tag, name;
