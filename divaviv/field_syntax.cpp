@@ -35,6 +35,16 @@ char at(const field_cursor& cursor, std::size_t i)
     return i < cursor.text.size() ? cursor.text[i] : '\0';
 }
 
+// An optional '+' or '-' at `i`; moves past it and says whether it was '-'.
+bool take_sign(const field_cursor& cursor, std::size_t& i)
+{
+    char c = at(cursor, i);
+    if (c != '+' && c != '-')
+        return false;
+    ++i;
+    return c == '-';
+}
+
 }  // namespace
 
 bool read_word(field_cursor& cursor, std::string_view& word)
@@ -60,11 +70,7 @@ bool read_integer(field_cursor& cursor, std::int16_t& value)
 {
     skip_space(cursor);
     std::size_t i = cursor.position;
-    bool negative = false;
-    if (at(cursor, i) == '+' || at(cursor, i) == '-') {
-        negative = at(cursor, i) == '-';
-        ++i;
-    }
+    bool negative = take_sign(cursor, i);
     int base = 10;
     if (at(cursor, i) == '0') {
         char next = at(cursor, i + 1);
@@ -140,11 +146,7 @@ bool read_real(field_cursor& cursor, double& value)
 {
     skip_space(cursor);
     std::size_t i = cursor.position;
-    bool negative = false;
-    if (at(cursor, i) == '+' || at(cursor, i) == '-') {
-        negative = at(cursor, i) == '-';
-        ++i;
-    }
+    bool negative = take_sign(cursor, i);
     std::size_t number_start = i;  // from_chars takes no '+', so the sign is applied here
     // The digits are gathered on the way for the fast path below; up to 19
     // cannot overflow, and only up to 15 are used.
@@ -162,11 +164,7 @@ bool read_real(field_cursor& cursor, double& value)
     char e = at(cursor, i);
     if (e == 'e' || e == 'E') {
         std::size_t j = i + 1;
-        bool exponent_negative = false;
-        if (at(cursor, j) == '+' || at(cursor, j) == '-') {
-            exponent_negative = at(cursor, j) == '-';
-            ++j;
-        }
+        bool exponent_negative = take_sign(cursor, j);
         if (!is_digit(at(cursor, j)))
             return false;  // "10.0E" and the like: the whole field is unreadable
         long long exponent = 0;

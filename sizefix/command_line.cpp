@@ -5,9 +5,16 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-bool escaped_quote_at(std::string_view line, std::size_t i)
+// A backslash-quote at `i` stands for one double quote: takes it into the
+// argument and moves past it.
+bool take_escaped_quote(std::string_view line, std::size_t& i, command_argument& argument)
 {
-    return line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '"';
+    if (line[i] != '\\' || i + 1 >= line.size() || line[i + 1] != '"')
+        return false;
+    argument.text += '"';
+    argument.has_escaped_quote = true;
+    i += 2;
+    return true;
 }
 
 }  // namespace
@@ -30,10 +37,8 @@ std::vector<command_argument> split_command_line(std::string_view line)
             argument.quoted = true;
             ++i;
             while (i < line.size()) {
-                if (escaped_quote_at(line, i)) {
-                    argument.text += '"';
-                    argument.has_escaped_quote = true;
-                    i += 2;
+                if (take_escaped_quote(line, i, argument)) {
+                    continue;
                 } else if (line[i] == '"') {
                     ++i;
                     break;
@@ -46,10 +51,8 @@ std::vector<command_argument> split_command_line(std::string_view line)
         }
         force_unquoted = false;
         while (i < line.size() && !is_blank(line[i])) {
-            if (escaped_quote_at(line, i)) {
-                argument.text += '"';
-                argument.has_escaped_quote = true;
-                i += 2;
+            if (take_escaped_quote(line, i, argument)) {
+                continue;
             } else if (line[i] == '"') {
                 ++i;
                 force_unquoted = i < line.size() && !is_blank(line[i]);

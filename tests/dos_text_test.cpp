@@ -1,5 +1,6 @@
 #include "text_reader.h"
 #include "text_writer.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +10,7 @@
 namespace dos {
 namespace {
 
-// Hands out its bytes a few at a time, so buffer boundaries fall everywhere.
-class trickle_source final : public byte_source {
-public:
-    trickle_source(std::string bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
-    std::ptrdiff_t read(char* buffer, std::size_t size) override
-    {
-        std::size_t n = std::min({size, step_, bytes_.size() - position_});
-        bytes_.copy(buffer, n, position_);
-        position_ += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-private:
-    std::string bytes_;
-    std::size_t step_, position_ = 0;
-};
+using testing_support::piecewise_source;
 
 class failing_source final : public byte_source {
 public:
@@ -46,7 +32,7 @@ private:
 std::vector<std::string> all_lines(const std::string& bytes, std::size_t limit, std::size_t step,
                                    std::size_t buffer)
 {
-    trickle_source source(bytes, step);
+    piecewise_source source(bytes, step);
     text_reader reader(source, buffer);
     std::vector<std::string> lines;
     std::string line;
@@ -91,7 +77,7 @@ TEST(TextReader, ReadsLinesTheDosWay)
 
 TEST(TextReader, ReportsStoredOffsets)
 {
-    trickle_source source("\r\r\x01" "ab\r\ncd\x1A" "zz", 3);
+    piecewise_source source("\r\r\x01" "ab\r\ncd\x1A" "zz", 3);
     text_reader reader(source, 4);
     EXPECT_EQ(reader.offset(), 2);  // carriage returns are passed over
     EXPECT_EQ(reader.get(), 0x01);
@@ -113,7 +99,7 @@ TEST(TextReader, SkipUntilCountsAllButCarriageReturns)
 {
     std::string body = std::string("line one\r\nline") + '\0' + "two\r\n\r\n\x01next";
     for (std::size_t step : {1, 7, 1000}) {
-        trickle_source source(body, step);
+        piecewise_source source(body, step);
         text_reader reader(source, 5);
         EXPECT_EQ(reader.skip_until('\x01'), 19);
         EXPECT_EQ(reader.offset(), 22);
@@ -178,13 +164,8 @@ namespace {
 // plain loop, wherever the stop lies relative to the vector blocks.
 TEST(ScanTo, EveryVersionAgreesWithThePlainLoop)
 {
-    std::uint64_t state = 99;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    testing_support::random_bits random(99);
+    auto next = [&random] { return random.next(); };
     const char alphabet[] = {'a', '\r', '\n', '\x01', '\x1A', '\0', '\xff', ' '};
     std::string buffer(1200, 'x');
     for (int round = 0; round < 3000; ++round) {

@@ -1,6 +1,7 @@
 // The real binaries against what batch runs meet: FIFOs, files they may not
 // read or write, files beyond 4 GiB, and binary garbage.
 #include "program_runner.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -98,14 +99,12 @@ TEST(Faults, DivavivSurvivesBinaryGarbage)
 {
     scratch_directory dir;
     std::string list = "My QTH : JO40HD\n";
-    std::uint64_t state = 7;
+    testing_support::random_bits random(7);
     for (int i = 0; i < 2'000'000; ++i) {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        char c = static_cast<char>(state >> 56);
+        std::uint64_t bits = random.next();
+        char c = static_cast<char>(bits >> 56);
         list += c == '\x1A' ? '\x1B' : c;  // keep going to the end
-        if (state % 37 == 0)
+        if (bits % 37 == 0)
             list += ':';
     }
     write_file(dir / "VUR.DAT", list);

@@ -1,4 +1,5 @@
 #include "field_syntax.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -163,13 +164,8 @@ namespace {
 // Whatever path a literal takes, the value is the correctly rounded one.
 TEST(ReadReal, AgreesWithFromCharsOnGeneratedLiterals)
 {
-    std::uint64_t state = 12345;
-    auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    testing_support::random_bits random(12345);
+    auto next = [&random] { return random.next(); };
     for (int n = 0; n < 200000; ++n) {
         std::string text;
         if (next() % 4 == 0)

@@ -2,6 +2,7 @@
 // the plain reading of the layout.
 #include "mail_reference.h"
 #include "mail_repair.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,7 @@
 namespace sizefix {
 namespace {
 
-class image_fields final : public field_sink {
-public:
-    explicit image_fields(std::string& image) : image_(image) {}
-    bool write_field(std::int64_t offset, const char* digits, std::size_t size) override
-    {
-        ++writes;
-        if (offset < 0 || static_cast<std::size_t>(offset) + size > image_.size())
-            return false;
-        image_.replace(static_cast<std::size_t>(offset), size, digits, size);
-        return true;
-    }
-    int writes = 0;
-
-private:
-    std::string& image_;
-};
+using testing_support::image_fields;
 
 struct outcome {
     std::string image;
@@ -45,26 +31,11 @@ outcome repair(const std::string& file)
     return out;
 }
 
-class generator {
-public:
-    explicit generator(std::uint64_t seed) : state_(seed * 2654435761u + 1) {}
-    unsigned below(unsigned n)
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<unsigned>(state_ % n);
-    }
-
-private:
-    std::uint64_t state_;
-};
-
 // Headers of every length around the field, line ends of every kind, SOH
 // and Ctrl-Z in odd places, CRs inside fields, huge and empty bodies.
 std::string generate_mail(std::uint64_t seed)
 {
-    generator random(seed);
+    testing_support::random_bits random(seed);
     std::string file(random.below(4) == 0 ? random.below(3) : 0, '\r');
     const char* const line_ends[] = {"\r\n", "\n", "\r", "\r\r\n", ""};
     for (unsigned m = 0, count = 1 + random.below(6); m < count; ++m) {

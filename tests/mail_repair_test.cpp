@@ -1,6 +1,7 @@
 // The repair over in-memory files: byte-exact results for the layouts a
 // mail file can have, and the messages for read and write errors.
 #include "mail_repair.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,41 +20,8 @@ std::string header(const std::string& field, std::size_t length = 45)
     return line;
 }
 
-// Applies writes to a copy of the file image, and can fail on demand.
-class image_fields final : public field_sink {
-public:
-    explicit image_fields(std::string image) : image_(std::move(image)) {}
-    bool write_field(std::int64_t offset, const char* digits, std::size_t size) override
-    {
-        ++writes_;
-        if (writes_ == fail_on_write_)
-            return false;
-        image_.replace(static_cast<std::size_t>(offset), size, digits, size);
-        return true;
-    }
-    std::string image_;
-    int writes_ = 0;
-    int fail_on_write_ = 0;
-};
-
-// Gives its bytes in small reads, then fails at `fail_at` if set.
-class flaky_source final : public dos::byte_source {
-public:
-    flaky_source(std::string bytes, std::size_t fail_at) : bytes_(std::move(bytes)), fail_at_(fail_at) {}
-    std::ptrdiff_t read(char* buffer, std::size_t size) override
-    {
-        if (position_ >= fail_at_)
-            return -1;
-        std::size_t n = std::min({size, std::size_t{7}, fail_at_ - position_, bytes_.size() - position_});
-        bytes_.copy(buffer, n, position_);
-        position_ += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-private:
-    std::string bytes_;
-    std::size_t fail_at_, position_ = 0;
-};
+using testing_support::image_fields;
+using testing_support::piecewise_source;
 
 struct repair_run {
     repair_outcome outcome;
@@ -64,16 +32,16 @@ struct repair_run {
 
 repair_run repair(const std::string& file, std::size_t fail_read_at = SIZE_MAX, int fail_on_write = 0)
 {
-    flaky_source source(file, fail_read_at);
-    image_fields fields(file);
-    fields.fail_on_write_ = fail_on_write;
+    piecewise_source source(file, 7, fail_read_at);
+    std::string image = file;
+    image_fields fields(image, fail_on_write);
     dos::memory_sink sink;
     repair_outcome outcome;
     {
         dos::text_writer console(sink);
         outcome = repair_mail_data("M.MAI", source, fields, console);
     }
-    return {outcome, fields.image_, sink.bytes(), fields.writes_};
+    return {outcome, image, sink.bytes(), fields.writes};
 }
 
 struct repair_case {
