@@ -29,10 +29,21 @@ verdict judge(const mail_message& message, char (&digits)[field_width])
         return verdict::short_header;
     if (message.length > largest_field_value)
         return verdict::too_long;
+    // Six digits spell exactly one number: a field whose digits give the
+    // length holds what "%06ld" would write. (Cheaper than formatting, and
+    // most fields of a file that was repaired before are right.)
+    std::int64_t stored = 0;
+    bool all_digits = true;
+    for (char c : message.stored_field) {
+        all_digits = all_digits && c >= '0' && c <= '9';
+        stored = stored * 10 + (c - '0');
+    }
+    if (all_digits && stored == message.length)
+        return verdict::right;
     std::int64_t rest = message.length;
     for (std::size_t i = field_width; i-- > 0; rest /= 10)
         digits[i] = static_cast<char>('0' + rest % 10);
-    return std::memcmp(digits, message.stored_field, field_width) == 0 ? verdict::right : verdict::wrong;
+    return verdict::wrong;
 }
 
 // The two warnings for a field that no repair can write.
