@@ -1,6 +1,7 @@
 // End-to-end runs of the sizefix binary on real files: console messages,
 // exit status and the rewritten bytes.
 #include "program_runner.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 
 namespace {
 
+using testing_support::mail_header;
+
 using testing_support::describe_difference;
 using testing_support::read_file;
 using testing_support::run_program;
@@ -19,16 +22,10 @@ using testing_support::scratch_directory;
 using testing_support::write_file;
 namespace fs = std::filesystem;
 
-std::string header(const std::string& field, std::size_t length = 45)
-{
-    std::string line = "\x01" + std::string(34, 'h') + field;
-    line.resize(length, 'h');
-    return line;
-}
 
 // Two messages with wrong fields, and the same file repaired.
-const std::string broken = header("??????") + "\r\nabcde\r\n" + header("xxxxxx") + "\r\n";
-const std::string repaired = header("000052") + "\r\nabcde\r\n" + header("000046") + "\r\n";
+const std::string broken = mail_header("??????") + "\r\nabcde\r\n" + mail_header("xxxxxx") + "\r\n";
+const std::string repaired = mail_header("000052") + "\r\nabcde\r\n" + mail_header("000046") + "\r\n";
 
 class SizefixRun : public ::testing::Test {
 protected:
@@ -81,28 +78,28 @@ TEST_F(SizefixRun, ReportsFilesThatAreNoMailFilesAndLeavesThemAlone)
     write_file(dir / "EMPTY.MAI", "");
     write_file(dir / "CR.MAI", "\r\r\r");
     write_file(dir / "TEXT.MAI", "Hello\r\n\x01");
-    write_file(dir / "Z.MAI", "\x1A\x01" + header("aaaaaa"));
+    write_file(dir / "Z.MAI", "\x1A\x01" + mail_header("aaaaaa"));
     auto result = run({"EMPTY.MAI", "CR.MAI", "TEXT.MAI", "Z.MAI"});
     EXPECT_EQ(result.exit_status, 2);
     expect_bytes("EMPTY.MAI ist keine PMS-Maildatei!\r\nCR.MAI ist keine PMS-Maildatei!\r\n"
                  "TEXT.MAI ist keine PMS-Maildatei!\r\nZ.MAI ist keine PMS-Maildatei!\r\n",
                  result.output);
     EXPECT_EQ(read_file(dir / "CR.MAI"), "\r\r\r");
-    EXPECT_EQ(read_file(dir / "Z.MAI"), "\x1A\x01" + header("aaaaaa"));
+    EXPECT_EQ(read_file(dir / "Z.MAI"), "\x1A\x01" + mail_header("aaaaaa"));
 }
 
 TEST_F(SizefixRun, FieldsThatCannotHoldTheLengthAreReportedAndSkipped)
 {
-    std::string file = header("", 38) + "\r\nbody\r\n" + header("aaaaaa") + "\r\n";
+    std::string file = mail_header("", 38) + "\r\nbody\r\n" + mail_header("aaaaaa") + "\r\n";
     write_file(dir / "S.MAI", file);
     auto result = run({"S.MAI"});
     EXPECT_EQ(result.exit_status, 2);
     expect_bytes("S.MAI: Nachricht bei Byte 0: Kopfzeile zu kurz, Laenge nicht eingetragen.\r\n"
                  "S.MAI fertig.\r\n",
                  result.output);
-    expect_bytes(header("", 38) + "\r\nbody\r\n" + header("000046") + "\r\n", read_file(dir / "S.MAI"));
+    expect_bytes(mail_header("", 38) + "\r\nbody\r\n" + mail_header("000046") + "\r\n", read_file(dir / "S.MAI"));
 
-    write_file(dir / "L.MAI", header("aaaaaa") + "\r\n" + std::string(1'200'000, 'b'));
+    write_file(dir / "L.MAI", mail_header("aaaaaa") + "\r\n" + std::string(1'200'000, 'b'));
     result = run({"L.MAI"});
     EXPECT_EQ(result.exit_status, 2);
     expect_bytes("L.MAI: Nachricht bei Byte 0: Laenge 1200046 hat mehr als sechs Stellen, nicht "
@@ -174,8 +171,8 @@ TEST_F(SizefixRun, HelpAndVersionTouchNoFile)
 
 TEST_F(SizefixRun, CheckReportsWrongFieldsAndWritesNothing)
 {
-    std::string wrong = header("00\x01x\xC4 ") + "\r\nabcde\r\n" + header("000046") + "\r\n" +
-                        header("", 38) + "\r\n";
+    std::string wrong = mail_header("00\x01x\xC4 ") + "\r\nabcde\r\n" + mail_header("000046") + "\r\n" +
+                        mail_header("", 38) + "\r\n";
     write_file(dir / "W.MAI", wrong);
     write_file(dir / "R.MAI", repaired);
     write_file(dir / "N.MAI", "no mail\r\n");

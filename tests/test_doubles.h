@@ -76,4 +76,13 @@ private:
     int fail_on_write_;
 };
 
+// A mail header line of `length` characters (SOH included, line end not)
+// with `field` at bytes 35 to 40, padded with 'h'.
+inline std::string mail_header(const std::string& field, std::size_t length = 45)
+{
+    std::string line = "\x01" + std::string(34, 'h') + field;
+    line.resize(length, 'h');
+    return line;
+}
+
 }  // namespace testing_support
