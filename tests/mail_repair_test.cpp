@@ -5,15 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 namespace sizefix {
 namespace {
 
 using testing_support::mail_header;
-
-
 using testing_support::image_fields;
 using testing_support::piecewise_source;
 
