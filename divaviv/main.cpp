@@ -140,6 +140,7 @@ int main(int argc, char** argv)
     }
 
     // 9. Final message, or the report of a result file not fully written.
+    converted_lines.finish();
     bool written = result_file.flush();
     written = output.close() && written;
     console.put("\n");

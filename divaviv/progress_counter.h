@@ -1,6 +1,10 @@
-// The "Zeilen: N\r" counter, rewritten in place on one console line. It goes
-// through the buffered console; on a terminal it is flushed at most about ten
-// times a second so the count visibly moves without a write per line.
+// The "Zeilen: N\r" counter, rewritten in place on one console line.
+//
+// Into a file or a pipe every count is written, through the buffered
+// console. On a terminal, where each count only overwrites the one before,
+// the count is shown about ten times a second and once more at the end:
+// what the operator sees is the same, without pushing megabytes of counts
+// through the terminal for a long list.
 #pragma once
 
 #include "text_writer.h"
@@ -18,14 +22,19 @@ public:
     }
 
     void count_line();
+    // Shows the last count if the terminal has not seen it yet.
+    void finish();
     std::uint16_t count() const { return count_; }
 
 private:
+    void show();
+
     dos::text_writer& console_;
     bool terminal_;
     std::uint16_t count_ = 0;  // wraps to 0 after 65535, as the count always has
+    bool shown_ = true;        // the console holds the current count
     unsigned since_clock_check_ = 0;
-    std::chrono::steady_clock::time_point last_flush_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last_shown_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace divaviv
