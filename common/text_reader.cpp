@@ -3,7 +3,6 @@
 #include "byte_scan.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace dos {
 

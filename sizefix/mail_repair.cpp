@@ -5,7 +5,6 @@
 #include "mapped_file.h"
 #include "text_reader.h"
 
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -116,7 +115,8 @@ repair_outcome repair_mail_data(std::string_view name, dos::byte_source& source,
     mail_message message;
     char digits[field_width];
     while (scanner.next(message)) {
-        switch (judge(message, digits)) {
+        verdict v = judge(message, digits);
+        switch (v) {
         case verdict::right:
             // Left alone, so a repaired file is not touched at all.
             break;
@@ -125,11 +125,8 @@ repair_outcome repair_mail_data(std::string_view name, dos::byte_source& source,
                 return repair_outcome::write_error;
             break;
         case verdict::short_header:
-            report_unwritable(console, name, message, verdict::short_header);
-            fields_left = true;
-            break;
         case verdict::too_long:
-            report_unwritable(console, name, message, verdict::too_long);
+            report_unwritable(console, name, message, v);
             fields_left = true;
             break;
         }

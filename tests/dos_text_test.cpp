@@ -1,3 +1,4 @@
+#include "byte_scan.h"
 #include "text_reader.h"
 #include "text_writer.h"
 #include "test_doubles.h"
@@ -152,13 +153,6 @@ TEST(TextWriter, RemembersAFailedWrite)
     EXPECT_FALSE(writer.flush());
 }
 
-}  // namespace
-}  // namespace dos
-
-#include "byte_scan.h"
-
-namespace dos {
-namespace {
 
 // Every vector version finds the same stop and the same count of CRs as the
 // plain loop, wherever the stop lies relative to the vector blocks.

@@ -155,11 +155,6 @@ TEST(ReadWord, TakesRunsOfNonWhitespace)
     EXPECT_TRUE(word.empty());
 }
 
-}  // namespace
-}  // namespace divaviv
-
-namespace divaviv {
-namespace {
 
 // Whatever path a literal takes, the value is the correctly rounded one.
 TEST(ReadReal, AgreesWithFromCharsOnGeneratedLiterals)
