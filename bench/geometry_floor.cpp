@@ -20,13 +20,13 @@ int main(int argc, char** argv)
         std::fputs("usage: geometry_floor STATION_LIST\n", stderr);
         return 2;
     }
-    dos::file_descriptor file = dos::open_file(argv[1], dos::open_mode::read);
+    common::file_descriptor file = common::open_file(argv[1], common::open_mode::read_stream);
     if (!file.is_open()) {
         std::perror(argv[1]);
         return 1;
     }
-    dos::fd_source source(file.get());
-    dos::text_reader reader(source);
+    common::fd_source source(file.get());
+    common::text_reader reader(source);
     std::string line;
     divaviv::station_header header;
     if (!reader.read_line(line, divaviv::header_limit) || !divaviv::check_header(line, header)) {
@@ -35,9 +35,10 @@ int main(int argc, char** argv)
     }
     std::vector<double> west, north;
     divaviv::station_record record;
-    while (reader.read_line(line)) {
-        if (!divaviv::is_record_line(line))
+    for (std::string_view text; reader.next_line(text);) {
+        if (!divaviv::is_record_line(text))
             continue;
+        line.assign(text);
         divaviv::split_record(line, record);
         west.push_back(-record.longitude);
         north.push_back(record.latitude);

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         std::fputs("usage: write_floor MAIL_FILE\n", stderr);
         return 2;
     }
-    dos::file_descriptor file = dos::open_file(argv[1], dos::open_mode::read_write_existing);
+    common::file_descriptor file = common::open_file(argv[1], common::open_mode::read_write_regular);
     if (!file.is_open()) {
         std::perror(argv[1]);
         return 1;
@@ -30,8 +30,8 @@ int main(int argc, char** argv)
     };
     std::vector<field> fields;
     {
-        dos::fd_source source(file.get());
-        dos::text_reader reader(source);
+        common::fd_source source(file.get());
+        common::text_reader reader(source);
         sizefix::mail_scanner scanner(reader);
         sizefix::mail_message message;
         while (scanner.next(message))
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     }
     auto start = std::chrono::steady_clock::now();
     for (const field& f : fields)
-        if (!dos::write_at(file.get(), f.offset, f.bytes, sizeof f.bytes)) {
+        if (!common::write_at(file.get(), f.offset, f.bytes, sizeof f.bytes)) {
             std::perror("write");
             return 1;
         }

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "byte_stream.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace dos {
+namespace common {
 
 std::ptrdiff_t memory_source::read(char* buffer, std::size_t size)
 {
@@ -14,4 +15,4 @@ std::ptrdiff_t memory_source::read(char* buffer, std::size_t size)
     return static_cast<std::ptrdiff_t>(count);
 }
 
-}  // namespace dos
+}  // namespace common

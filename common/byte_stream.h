@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Raw byte sources and sinks that the DOS text reader and writer sit on.
 // Files go through these rather than iostreams so that every byte that is
 // stored is the byte that was meant, and so that tests and fuzzers can run
@@ -9,24 +10,17 @@
 #include <string>
 #include <string_view>
 
-namespace dos {
+namespace common {
 
 class byte_source {
 public:
     virtual ~byte_source() = default;
     // Reads up to `size` bytes; returns the count, 0 at the end, -1 on error.
+    // A file found shorter at its end than what was read from it is an error.
     virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
-
-    // A source that can hand out its bytes where they are, without a copy,
-    // says so here and then is read through borrow() alone.
-    virtual bool lends() const { return false; }
-    // Points `data` at the next bytes, valid until the next call; returns
-    // their count, 0 at the end, -1 on error.
-    virtual std::ptrdiff_t borrow(const char*& data)
-    {
-        data = nullptr;
-        return -1;
-    }
+    // Whether the source still holds every byte before offset `end`: another
+    // program may shorten a file while it is read.
+    virtual bool still_has(std::int64_t end) { return end >= 0; }
 };
 
 class byte_sink {
@@ -61,4 +55,4 @@ private:
     std::string bytes_;
 };
 
-}  // namespace dos
+}  // namespace common

@@ -1,18 +1,18 @@
-// Standard output as a DOS text stream: binary mode on every platform, so
-// the program's own CR LF is never doubled, LF written as CR LF, buffered,
-// flushed at exit.
+// SPDX-License-Identifier: MIT
+// Standard output and standard error as DOS text streams: binary mode on
+// every platform, so the program's own CR LF is never doubled, LF written as
+// CR LF, buffered.
 #pragma once
 
 #include "text_writer.h"
 
-#include <string_view>
+namespace common {
 
-namespace dos {
+// Run first in main: the standard streams are put in binary mode.
+void prepare_standard_streams();
 
-text_writer& console();
+text_writer& console();        // standard output
+text_writer& error_console();  // standard error
 bool console_is_terminal();
 
-// "--help" or "-h" (and "/?" on Windows), the only argument of a program.
-bool is_help_option(std::string_view argument);
-
-}  // namespace dos
+}  // namespace common

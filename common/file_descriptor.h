@@ -1,13 +1,15 @@
-// Byte sources and sinks on operating-system file descriptors, opened in
-// binary mode: the DOS text rules are applied above this layer, never by the
-// C library.
+// SPDX-License-Identifier: MIT
+// The thin file layer: operating-system descriptors opened in binary mode,
+// and byte sources and sinks on them. The DOS text rules are applied above
+// this layer, never by the C library.
 #pragma once
 
 #include "byte_stream.h"
 
 #include <cstdint>
+#include <string_view>
 
-namespace dos {
+namespace common {
 
 // Owns a descriptor and closes it on destruction unless close() was called.
 class file_descriptor {
@@ -17,12 +19,24 @@ public:
     file_descriptor(const file_descriptor&) = delete;
     file_descriptor& operator=(const file_descriptor&) = delete;
     file_descriptor(file_descriptor&& other) noexcept : fd_(other.release()) {}
-    file_descriptor& operator=(file_descriptor&& other) noexcept;
-    ~file_descriptor();
+    file_descriptor& operator=(file_descriptor&& other) noexcept
+    {
+        if (this != &other) {
+            close();
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    ~file_descriptor() { close(); }
 
     bool is_open() const { return fd_ >= 0; }
     int get() const { return fd_; }
-    int release();
+    int release()
+    {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     // Returns false when the system reports an error on closing (a lost write).
     bool close();
 
@@ -30,25 +44,42 @@ private:
     int fd_ = -1;
 };
 
-enum class open_mode { read, write_truncate, read_write_existing };
+enum class open_mode {
+    read_stream,         // anything that can be read but a directory: a FIFO too
+    read_regular,        // regular files only
+    read_write_regular,  // regular files only, existing, neither created nor emptied
+    write_keep,          // created if missing, never emptied (see empty_file)
+    write_truncate,      // created if missing, emptied
+};
 
-// Opens `path` in binary mode; an invalid descriptor on failure.
+// Opens `path` in binary mode; an invalid descriptor on failure, and for a
+// file of a kind the mode does not take. For the regular-only modes a device
+// or FIFO is not even opened, so naming one cannot hang or disturb it.
 file_descriptor open_file(const char* path, open_mode mode);
 
-bool is_directory(int fd);
-bool is_regular_file(int fd);
-bool is_regular_file(const char* path);  // follows symbolic links
+// Empties a regular file opened for writing; other kinds have nothing to
+// empty. False when the system refuses.
+bool empty_file(int fd);
+
 bool is_terminal(int fd);
 // True when both name the same file on the same device.
 bool same_file(int fd, const char* path);
 
+// The directory part of a path: everything up to and including its last
+// separator ('/' on POSIX; '\', '/' and a drive's ':' on Windows).
+bool is_path_separator(char c);
+std::size_t directory_part_length(std::string_view path);
+
 class fd_source final : public byte_source {
 public:
-    explicit fd_source(int fd) : fd_(fd) {}
+    explicit fd_source(int fd);
     std::ptrdiff_t read(char* buffer, std::size_t size) override;
+    bool still_has(std::int64_t end) override;
 
 private:
     int fd_;
+    bool regular_;             // only a regular file can shrink under us
+    std::int64_t offset_ = 0;  // bytes read so far
 };
 
 class fd_sink final : public byte_sink {
@@ -63,4 +94,4 @@ private:
 // Writes `size` bytes at `offset` without moving the sequential read position.
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size);
 
-}  // namespace dos
+}  // namespace common

@@ -1,116 +1,200 @@
+// SPDX-License-Identifier: MIT
 #include "text_reader.h"
 
 #include "byte_scan.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
-namespace dos {
+namespace common {
 
 text_reader::text_reader(byte_source& source, std::size_t buffer_size)
-    : source_(source), buffer_(source.lends() ? nullptr : new char[buffer_size]),
-      data_(buffer_.get()), capacity_(buffer_size)
+    : source_(source), buffer_(new char[buffer_size < 1 ? 1 : buffer_size]),
+      capacity_(buffer_size < 1 ? 1 : buffer_size)
 {
 }
 
-bool text_reader::refill()
+bool text_reader::fill(std::size_t keep_from)
 {
+    if (keep_from > 0) {
+        std::size_t kept = filled_ - keep_from;
+        std::memmove(buffer_.get(), buffer_.get() + keep_from, kept);
+        buffer_offset_ += static_cast<std::int64_t>(keep_from);
+        position_ -= keep_from;
+        filled_ = kept;
+    }
     if (source_done_)
         return false;
-    buffer_offset_ += static_cast<std::int64_t>(filled_);
-    position_ = filled_ = 0;
-    std::ptrdiff_t n = buffer_ ? source_.read(buffer_.get(), capacity_) : source_.borrow(data_);
+    std::ptrdiff_t n = source_.read(buffer_.get() + filled_, capacity_ - filled_);
     if (n <= 0) {
         source_done_ = true;
-        read_error_ = n < 0;
+        failed_ = failed_ || n < 0;
         return false;
     }
-    filled_ = static_cast<std::size_t>(n);
+    filled_ += static_cast<std::size_t>(n);
     return true;
 }
 
-bool text_reader::settle_slow()
+bool text_reader::settle()
 {
     for (;;) {
-        while (position_ < filled_) {
-            char c = data_[position_];
+        for (; position_ < filled_; ++position_) {
+            char c = buffer_[position_];
             if (c == end_of_file_mark)
-                return false;  // stays put, so the data stays ended
+                return false;  // stays put, so the data stay ended
             if (c != carriage_return)
                 return true;
-            ++position_;
         }
-        if (!refill())
+        if (!fill(filled_))
             return false;
     }
 }
 
-namespace {
-
-void append_without_carriage_returns(std::string& line, const char* begin, scan_result run)
+int text_reader::peek()
 {
-    if (run.carriage_returns == 0) {
-        line.append(begin, run.stop);
-    } else if (run.carriage_returns == 1 && run.stop[-1] == carriage_return) {
-        line.append(begin, run.stop - 1);  // the usual CR LF
-    } else {
-        for (const char* p = begin; p != run.stop; ++p)
-            if (*p != carriage_return)
-                line.push_back(*p);
+    return settle() ? static_cast<unsigned char>(buffer_[position_]) : end_of_data;
+}
+
+std::int64_t text_reader::offset()
+{
+    settle();
+    return buffer_offset_ + static_cast<std::int64_t>(position_);
+}
+
+void text_reader::skip_marker_at_start(std::string_view marker)
+{
+    if (buffer_offset_ != 0 || position_ != 0)
+        return;
+    while (filled_ < marker.size() && filled_ < capacity_ && fill(0)) {
+    }
+    if (filled_ >= marker.size() && std::memcmp(buffer_.get(), marker.data(), marker.size()) == 0)
+        position_ = marker.size();
+}
+
+bool text_reader::append_text(std::string& text, std::size_t from, std::size_t to)
+{
+    try {
+        const char* p = buffer_.get() + from;
+        const char* end = buffer_.get() + to;
+        while (p != end) {
+            const char* cr = static_cast<const char*>(std::memchr(p, carriage_return, static_cast<std::size_t>(end - p)));
+            const char* run_end = cr ? cr : end;
+            text.append(p, run_end);
+            p = cr ? cr + 1 : end;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        failed_ = true;
+        return false;
     }
 }
 
-}  // namespace
+bool text_reader::next_line(std::string_view& line)
+{
+    std::size_t start = position_;  // where the line's bytes in the buffer begin
+    std::size_t crs = 0;            // carriage returns among them
+    bool spilled = false;           // the line so far is in long_line_
+    long_line_.clear();
+    for (;;) {
+        const char* base = buffer_.get();
+        scan_result run = scan_to(base + position_, base + filled_, line_feed);
+        crs += run.carriage_returns;
+        position_ = static_cast<std::size_t>(run.stop - base);
+        if (position_ < filled_)
+            break;  // at the line feed, or at a Ctrl-Z that ends the data
+        if (start == 0 && filled_ == capacity_) {
+            // The line is longer than the buffer: go on outside it.
+            if (!append_text(long_line_, start, position_))
+                return false;
+            spilled = true;
+            start = position_;
+            crs = 0;
+        }
+        bool more = fill(start);
+        start = 0;
+        if (!more) {
+            if (failed_)
+                return false;  // a line cut short by a read error is no line
+            break;
+        }
+    }
+
+    const bool at_feed = position_ < filled_ && buffer_[position_] == line_feed;
+    if (!at_feed && long_line_.empty() && position_ - start == crs)
+        return false;  // the data ended before any character
+    if (spilled || (crs > 1 || (crs == 1 && buffer_[position_ - 1] != carriage_return))) {
+        if (!append_text(long_line_, start, position_))
+            return false;
+        line = long_line_;
+    } else {
+        // As stored, less the carriage return of a CR LF line end.
+        line = std::string_view(buffer_.get() + start, position_ - start - crs);
+    }
+    if (at_feed) {
+        ++position_;
+        ++line_feeds_;
+    }
+    return true;
+}
 
 bool text_reader::read_line(std::string& line, std::size_t limit)
 {
     line.clear();
     if (!settle())
         return false;
-    if (limit == no_limit) {
-        for (;;) {
-            if (position_ == filled_ && !refill())
-                return true;  // a last line without a line feed
-            const char* begin = data_ + position_;
-            scan_result run = scan_to(begin, data_ + filled_, line_feed);
-            append_without_carriage_returns(line, begin, run);
-            position_ += static_cast<std::size_t>(run.stop - begin);
-            if (position_ != filled_) {
-                if (*run.stop == line_feed)
-                    ++position_;
-                return true;  // a Ctrl-Z stays where it is and ends the data
-            }
-        }
-    }
-    while (line.size() < limit) {
-        if (!settle())
-            return true;
-        const char* begin = data_ + position_;
-        const char* end = data_ + filled_;
-        end = begin + std::min<std::size_t>(static_cast<std::size_t>(end - begin),
-                                            limit - line.size());
-        const char* p = begin;
-        while (p != end && *p != line_feed && *p != carriage_return && *p != end_of_file_mark)
-            ++p;
-        line.append(begin, p);
-        position_ += static_cast<std::size_t>(p - begin);
-        if (p != end && *p == line_feed) {
-            ++position_;
+    while (line.size() < limit && settle()) {
+        char c = buffer_[position_++];
+        if (c == line_feed) {
+            ++line_feeds_;
             return true;
         }
+        line.push_back(c);
     }
-    if (peek() == line_feed)
+    if (line.size() == limit && peek() == line_feed) {
         ++position_;
+        ++line_feeds_;
+    }
     return true;
+}
+
+text_reader::stored_line text_reader::read_stored_line(char* head, std::size_t keep, std::size_t limit)
+{
+    stored_line taken_so_far;
+    while (taken_so_far.characters < limit) {
+        if (position_ == filled_ && !fill(filled_))
+            break;
+        const char* begin = buffer_.get() + position_;
+        // Each byte is at most one character, so the window cannot overshoot the limit.
+        std::size_t window = std::min(filled_ - position_, limit - taken_so_far.characters);
+        scan_result run = scan_to(begin, begin + window, line_feed);
+        auto taken = static_cast<std::size_t>(run.stop - begin);
+        taken_so_far.characters += taken - run.carriage_returns;
+        const bool at_stop = taken < window;  // at the line feed, or at a Ctrl-Z
+        if (at_stop && *run.stop == line_feed) {
+            ++taken;
+            ++taken_so_far.characters;
+            ++line_feeds_;
+        }
+        auto stored = static_cast<std::size_t>(taken_so_far.stored_size);
+        if (stored < keep)
+            std::memcpy(head + stored, begin, std::min(taken, keep - stored));
+        taken_so_far.stored_size += static_cast<std::int64_t>(taken);
+        position_ += taken;
+        if (at_stop)
+            break;
+    }
+    return taken_so_far;
 }
 
 std::int64_t text_reader::skip_until(char stop)
 {
     std::int64_t passed = 0;
     for (;;) {
-        if (position_ == filled_ && !refill())
+        if (position_ == filled_ && !fill(filled_))
             return passed;
-        const char* begin = data_ + position_;
-        scan_result run = scan_to(begin, data_ + filled_, stop);
+        const char* begin = buffer_.get() + position_;
+        scan_result run = scan_to(begin, buffer_.get() + filled_, stop);
         passed += (run.stop - begin) - static_cast<std::int64_t>(run.carriage_returns);
         position_ += static_cast<std::size_t>(run.stop - begin);
         if (position_ != filled_)
@@ -118,4 +202,4 @@ std::int64_t text_reader::skip_until(char stop)
     }
 }
 
-}  // namespace dos
+}  // namespace common

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "text_writer.h"
 
 #include <cstring>
 
-namespace dos {
+namespace common {
 
 text_writer::text_writer(byte_sink& sink, std::size_t buffer_size)
     : sink_(sink), buffer_(new char[buffer_size < 2 ? 2 : buffer_size]),
@@ -49,4 +50,4 @@ void text_writer::put(std::string_view text)
     }
 }
 
-}  // namespace dos
+}  // namespace common

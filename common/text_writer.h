@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing the DOS text way: every line feed goes out as CR LF; a carriage
 // return written on its own stays a single byte. Output is buffered; after a
 // failed write the writer drops everything and remembers the failure.
@@ -10,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-namespace dos {
+namespace common {
 
 class text_writer {
 public:
@@ -55,4 +56,4 @@ private:
     bool failed_ = false;
 };
 
-}  // namespace dos
+}  // namespace common

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading words, characters and numbers from one line of text, field by
 // field. Each reader skips leading whitespace first and, on success, leaves
 // the cursor right after what it took; what does not fit is left for the

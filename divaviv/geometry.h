@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Maidenhead locators and great-circle distance and bearing.
 //
 // Longitudes here are counted positive towards the WEST, latitudes positive

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 // DIVAVIV: converts a station list into distances and bearings from the own
 // locator. The steps of main() are the steps of the run, in order.
 #include "console.h"
 #include "file_descriptor.h"
 #include "geometry.h"
+#include "options.h"
 #include "progress_counter.h"
 #include "station_list.h"
 #include "text_reader.h"
@@ -27,7 +29,7 @@ std::string dos_name(std::string_view argument)
 }
 
 // Two decimals, an exact half going to the even digit, as printf does.
-void put_fixed2(dos::text_writer& console, double value)
+void put_fixed2(common::text_writer& console, double value)
 {
     char text[400];
     auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
@@ -35,14 +37,12 @@ void put_fixed2(dos::text_writer& console, double value)
 }
 
 // A line is text: whatever follows a NUL byte in it is not part of it.
-void cut_at_nul(std::string& line)
+std::string_view text_before_nul(std::string_view line)
 {
-    std::size_t nul = line.find('\0');
-    if (nul != std::string::npos)
-        line.resize(nul);
+    return line.substr(0, line.find('\0'));
 }
 
-void usage(dos::text_writer& console)
+void usage(common::text_writer& console)
 {
     console.put("Aufruf: DIVAVIV [EINGABE [AUSGABE]]\n"
                 "Rechnet eine Stationsliste (EINGABE, sonst VUR.DAT) in Entfernung (km) und\n"
@@ -56,14 +56,12 @@ void usage(dos::text_writer& console)
                 "nicht auswertbar.\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    dos::text_writer& console = dos::console();
+    common::text_writer& console = common::console();
 
     // Asking for help or the version touches no file.
-    if (argc == 2 && dos::is_help_option(argv[1])) {
+    if (argc == 2 && common::is_help_option(argv[1])) {
         usage(console);
         return 0;
     }
@@ -83,14 +81,13 @@ int main(int argc, char** argv)
     // result file is created or emptied whenever it can be. A directory
     // cannot be read as a station list. A result file that is the station
     // list itself is never emptied: that would destroy the list.
-    dos::file_descriptor input = dos::open_file(input_name.c_str(), dos::open_mode::read);
-    bool input_usable = input.is_open() && !dos::is_directory(input.get());
-    dos::file_descriptor output;
-    if (!(input_usable && dos::same_file(input.get(), output_name.c_str())))
-        output = dos::open_file(output_name.c_str(), dos::open_mode::write_truncate);
+    common::file_descriptor input = common::open_file(input_name.c_str(), common::open_mode::read_stream);
+    common::file_descriptor output;
+    if (!(input.is_open() && common::same_file(input.get(), output_name.c_str())))
+        output = common::open_file(output_name.c_str(), common::open_mode::write_truncate);
 
     // 4, 5. Open failures.
-    if (!input_usable) {
+    if (!input.is_open()) {
         console.put("Error: " + input_name + " konnte nicht zum Lesen geoeffnet werden\n");
         return 1;
     }
@@ -100,13 +97,11 @@ int main(int argc, char** argv)
     }
 
     // 6. Header.
-    dos::fd_source input_source(input.get());
-    dos::text_reader station_list(input_source);
-    std::string line;
+    common::fd_source input_source(input.get());
+    common::text_reader station_list(input_source);
+    std::string header_line;
     station_header header;
-    bool header_read = station_list.read_line(line, header_limit);
-    cut_at_nul(line);
-    if (!header_read || !check_header(line, header)) {
+    if (!station_list.read_line(header_line, header_limit) || !check_header(text_before_nul(header_line), header)) {
         console.put("Error: 'My QTH : ......' in VUR.DAT nicht auswertbar\n");
         return 1;
     }
@@ -123,15 +118,18 @@ int main(int argc, char** argv)
     console.put(input_name + " --> " + output_name + "\n");
 
     // 8. Records.
-    dos::fd_sink output_sink(output.get());
-    dos::text_writer result_file(output_sink);
-    progress_counter converted_lines(console, dos::console_is_terminal());
+    common::fd_sink output_sink(output.get());
+    common::text_writer result_file(output_sink);
+    progress_counter converted_lines(console, common::console_is_terminal());
     const great_circle_origin origin = make_origin(own.longitude, own.latitude);
     station_record record;
-    while (!result_file.failed() && station_list.read_line(line)) {
-        cut_at_nul(line);
-        if (!is_record_line(line))
+    std::string_view text;
+    std::string line;
+    while (!result_file.failed() && station_list.next_line(text)) {
+        text = text_before_nul(text);
+        if (!is_record_line(text))
             continue;
+        line.assign(text);
         split_record(line, record);
         // The list holds east-positive longitudes; the geometry wants west.
         great_circle_course course = course_to(origin, -record.longitude, record.latitude);
@@ -152,4 +150,12 @@ int main(int argc, char** argv)
 
     // 10. The files close as they go out of scope.
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    common::prepare_standard_streams();
+    return run(argc, argv);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress_counter.h"
 
 #include <charconv>
@@ -25,8 +26,8 @@ void progress_counter::count_line()
     if (++since_clock_check_ < 256)
         return;
     since_clock_check_ = 0;
-    auto now = std::chrono::steady_clock::now();
-    if (now - last_shown_ >= std::chrono::milliseconds(100)) {
+    clock::time_point now = now_();
+    if (now - last_shown_ >= terminal_interval) {
         show();
         console_.flush();
         last_shown_ = now;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The "Zeilen: N\r" counter, rewritten in place on one console line.
 //
 // Into a file or a pipe every count is written, through the buffered
@@ -16,8 +17,12 @@ namespace divaviv {
 
 class progress_counter {
 public:
-    progress_counter(dos::text_writer& console, bool console_is_terminal)
-        : console_(console), terminal_(console_is_terminal)
+    using clock = std::chrono::steady_clock;
+    static constexpr auto terminal_interval = std::chrono::milliseconds(100);
+
+    progress_counter(common::text_writer& console, bool console_is_terminal,
+                     clock::time_point (*now)() = &clock::now)
+        : console_(console), terminal_(console_is_terminal), now_(now), last_shown_(now())
     {
     }
 
@@ -29,12 +34,13 @@ public:
 private:
     void show();
 
-    dos::text_writer& console_;
+    common::text_writer& console_;
     bool terminal_;
+    clock::time_point (*now_)();
     std::uint16_t count_ = 0;  // wraps to 0 after 65535, as the count always has
     bool shown_ = true;        // the console holds the current count
     unsigned since_clock_check_ = 0;
-    std::chrono::steady_clock::time_point last_shown_ = std::chrono::steady_clock::now();
+    clock::time_point last_shown_;
 };
 
 }  // namespace divaviv

@@ -1,12 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "station_list.h"
 
 #include "field_syntax.h"
 
 #include <charconv>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace divaviv {
 namespace {
@@ -21,26 +18,6 @@ bool starts_with_ignoring_case(std::string_view word, std::string_view prefix)
         if (ascii_lower(word[i]) != ascii_lower(prefix[i]))
             return false;
     return true;
-}
-
-// ' ' -> '@', ':' and ';' -> ' ', in one pass.
-void translate_separators(char* begin, char* end)
-{
-    char* p = begin;
-#if defined(__SSE2__)
-    const __m128i space = _mm_set1_epi8(' '), at_sign = _mm_set1_epi8('@');
-    const __m128i colon = _mm_set1_epi8(':'), semicolon = _mm_set1_epi8(';');
-    for (; end - p >= 16; p += 16) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i spaces = _mm_cmpeq_epi8(v, space);
-        __m128i separators = _mm_or_si128(_mm_cmpeq_epi8(v, colon), _mm_cmpeq_epi8(v, semicolon));
-        v = _mm_or_si128(_mm_andnot_si128(_mm_or_si128(spaces, separators), v),
-                         _mm_or_si128(_mm_and_si128(spaces, at_sign), _mm_and_si128(separators, space)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
-    }
-#endif
-    for (; p != end; ++p)
-        *p = *p == ' ' ? '@' : *p == ':' || *p == ';' ? ' ' : *p;
 }
 
 }  // namespace
@@ -80,9 +57,10 @@ void replace_char(std::string& text, char from, char to)
 void split_record(std::string& line, station_record& record)
 {
     // Spaces inside fields survive the split as '@'; the separators become
-    // the whitespace that ends a word. One pass by table does what the three
-    // replace_char calls ' ' -> '@', ':' -> ' ', ';' -> ' ' do in turn.
-    translate_separators(line.data(), line.data() + line.size());
+    // the whitespace that ends a word.
+    replace_char(line, ' ', '@');
+    replace_char(line, ':', ' ');
+    replace_char(line, ';', ' ');
 
     field_cursor cursor{line};
     std::string_view tag, name;
@@ -102,7 +80,7 @@ void split_record(std::string& line, station_record& record)
     }
 }
 
-void write_result_line(dos::text_writer& out, const station_record& record, std::uint16_t distance,
+void write_result_line(common::text_writer& out, const station_record& record, std::uint16_t distance,
                        std::uint16_t bearing)
 {
     // " distance bearing value1 value2 ": at most 5 + 3 + 6 + 6 characters and 5 spaces.

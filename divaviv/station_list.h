@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The station list (a header line naming the own locator, then records
 // "tag:name:value1:latitude:longitude:value2") and the result file (one line
 // per converted record).
@@ -51,7 +52,7 @@ void replace_char(std::string& text, char from, char to);
 void split_record(std::string& line, station_record& record);
 
 // "tag distance bearing value1 value2 name" and a line end.
-void write_result_line(dos::text_writer& out, const station_record& record, std::uint16_t distance,
+void write_result_line(common::text_writer& out, const station_record& record, std::uint16_t distance,
                        std::uint16_t bearing);
 
 }  // namespace divaviv

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    dos::memory_source source(bytes);
-    dos::text_reader reader(source, 7);
+    common::memory_source source(bytes);
+    common::text_reader reader(source, 7);
     std::string line;
     if (reader.read_line(line, divaviv::header_limit)) {
         FUZZ_CHECK(line.size() <= divaviv::header_limit);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "command_line.h"
 
 namespace sizefix {
@@ -79,30 +80,6 @@ bool wants_expansion(const command_argument& argument)
 {
     return !argument.quoted && !argument.has_escaped_quote &&
            argument.text.find_first_of("*?") != std::string::npos;
-}
-
-}  // namespace sizefix
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
-namespace sizefix {
-
-std::vector<command_argument> program_arguments(int argc, char** argv)
-{
-    std::vector<command_argument> arguments;
-#if defined(_WIN32)
-    (void)argc;
-    (void)argv;
-    arguments = split_command_line(GetCommandLineA());
-    if (!arguments.empty())
-        arguments.erase(arguments.begin());  // the program's own name
-#else
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(plain_argument(argv[i]));
-#endif
-    return arguments;
 }
 
 }  // namespace sizefix

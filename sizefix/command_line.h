@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Splitting a raw command line into arguments, the DOS way: blanks and tabs
 // separate; an argument that starts with a double quote runs to the next
 // double quote not preceded by a backslash (and is never wildcard-expanded);
@@ -25,10 +26,6 @@ command_argument plain_argument(std::string_view text);
 
 // An unquoted argument with '*' or '?' and no backslash-quote pair.
 bool wants_expansion(const command_argument& argument);
-
-}  // namespace sizefix
-
-namespace sizefix {
 
 // The program's arguments, without its name: on POSIX each argv element as
 // it stands; on Windows the raw command line split by the rules above.

@@ -1,55 +1,47 @@
-// Rewriting the length field of every message of a mail file in place, and
-// checking the fields without writing.
+// SPDX-License-Identifier: MIT
+// One pass over a mail file that judges every message's length field. What
+// happens to a field that is not right (written, or only reported) is the
+// choice of the sink the caller passes in.
 #pragma once
 
 #include "byte_stream.h"
-#include "text_writer.h"
+#include "mail_scan.h"
 
 #include <cstdint>
-#include <string_view>
 
 namespace sizefix {
 
-// Where the repair writes: six bytes at a stored offset of the file it reads.
-class field_sink {
+enum class field_verdict {
+    right,         // holds the length already
+    wrong,         // can take the length, holds something else
+    short_header,  // the header cannot hold the field
+    too_long,      // the length needs more than six digits
+};
+
+field_verdict judge(const mail_message& message);
+
+// The length as "%06ld" writes it, for a length that fits.
+void format_length(std::int64_t length, char (&digits)[field_width]);
+
+class message_sink {
 public:
-    virtual ~field_sink() = default;
-    virtual bool write_field(std::int64_t offset, const char* digits, std::size_t size) = 0;
+    virtual ~message_sink() = default;
+    // Takes every message whose field is not right; false stops the pass
+    // (a write that failed).
+    virtual bool take(const mail_message& message, field_verdict verdict) = 0;
 };
 
-enum class repair_outcome {
-    repaired,         // every field holds its length now
-    fields_left,      // done, but some fields could not hold their length
-    not_a_mail_file,
-    read_error,       // stopped early; the message being counted was not written
-    write_error,      // stopped at the write that failed
+enum class mail_end {
+    complete,         // every message was judged
+    not_a_mail_file,  // the first character is not an SOH
+    read_error,       // stopped early; the message being counted was not judged
+    write_error,      // the sink stopped the pass
 };
 
-// Repairs the mail file read from `source` front to back, writing through
-// `fields`. Warnings about single messages go to `console` as they happen;
-// the closing line about the file is the caller's, since it comes after
-// the file is closed.
-repair_outcome repair_mail_data(std::string_view name, dos::byte_source& source, field_sink& fields,
-                                dos::text_writer& console);
-
-enum class check_outcome {
-    all_right,      // every field holds its length
-    wrong,          // some field is wrong or cannot hold its length
-    not_a_mail_file,
-    read_error,
-};
-
-// Reports every field that differs from its message's length, and the
-// fields a repair could not write; writes nothing.
-check_outcome check_mail_data(std::string_view name, dos::byte_source& source, dos::text_writer& console);
-
-// Opens, repairs and closes one file and writes every line about it.
-// Returns true when the file was repaired completely.
-bool repair_mail_file(const char* name, dos::text_writer& console);
-
-// Opens one file for reading only, checks it and writes every line about it.
-// Returns 0 when every length is right, 1 when any is wrong or cannot be
-// written, 2 when the file could not be checked.
-int check_mail_file(const char* name, dos::text_writer& console);
+// The sink sees the messages in order, in batches of a few hundred: before
+// each batch the source is asked whether it still holds their bytes, and a
+// message whose bytes are gone (another program shortened the file) ends
+// the pass as a read error before the sink sees it.
+mail_end scan_mail(common::byte_source& source, message_sink& sink);
 
 }  // namespace sizefix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layout of a PMS mail file, read message by message.
 //
 // Every message starts with an SOH byte that begins its header line; at
@@ -22,30 +23,31 @@ inline constexpr std::int64_t largest_field_value = 999'999;
 
 struct mail_message {
     std::int64_t start = 0;   // offset of the SOH
+    std::int64_t end = 0;     // offset of what ends it: the next SOH, a Ctrl-Z, the end of the file
     std::int64_t length = 0;  // counted bytes, carriage returns left out
     // The six field bytes are all stored in the header line, before its line
-    // end and before the end of the message, and none is a carriage return:
-    // only then can the field be written without changing anything else.
+    // end, and none is a carriage return: only then can the field be written
+    // without changing anything else.
     bool field_fits = false;
     char stored_field[field_width] = {};
 };
 
 class mail_scanner {
 public:
-    explicit mail_scanner(dos::text_reader& reader) : reader_(reader) {}
+    explicit mail_scanner(common::text_reader& reader) : reader_(reader) {}
 
     // The first character must be an SOH (carriage returns before it are
     // passed over); false for anything else, an empty file included.
     bool starts_like_a_mail_file();
 
     // Counts the next message; false when there is none left. A message cut
-    // short by a read error is not returned (check read_error()).
+    // short by a read error is not returned (check failed()).
     bool next(mail_message& message);
 
-    bool read_error() const { return reader_.read_error(); }
+    bool failed() const { return reader_.failed(); }
 
 private:
-    dos::text_reader& reader_;
+    common::text_reader& reader_;
 };
 
 }  // namespace sizefix

@@ -1,17 +1,138 @@
+// SPDX-License-Identifier: MIT
 // SIZEFIX: recounts every message of PMS mail files and writes each length
 // into its header, in place; with --check, only reports what is wrong.
 #include "command_line.h"
 #include "console.h"
+#include "file_descriptor.h"
 #include "mail_repair.h"
-#include "text_writer.h"
+#include "options.h"
 #include "wildcard.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-void usage(dos::text_writer& console)
+using sizefix::field_verdict;
+using sizefix::mail_end;
+using sizefix::mail_message;
+
+enum class task { repair, check };
+
+std::string message_prefix(const std::string& name, const mail_message& message)
+{
+    return name + ": Nachricht bei Byte " + std::to_string(message.start) + ": ";
+}
+
+// The two warnings for a field that no repair can write.
+void report_unwritable(const std::string& name, const mail_message& message, field_verdict why)
+{
+    if (why == field_verdict::short_header)
+        common::console().put(message_prefix(name, message) + "Kopfzeile zu kurz, Laenge nicht eingetragen.\n");
+    else
+        common::console().put(message_prefix(name, message) + "Laenge " + std::to_string(message.length) +
+                              " hat mehr als sechs Stellen, nicht eingetragen.\n");
+}
+
+// Writes every wrong field into the file; reports those that cannot be written.
+class repairing_sink final : public sizefix::message_sink {
+public:
+    repairing_sink(int fd, const std::string& name) : fd_(fd), name_(name) {}
+    bool take(const mail_message& message, field_verdict verdict) override
+    {
+        if (verdict == field_verdict::wrong) {
+            char digits[sizefix::field_width];
+            sizefix::format_length(message.length, digits);
+            return common::write_at(fd_, message.start + sizefix::field_offset, digits, sizeof digits);
+        }
+        report_unwritable(name_, message, verdict);
+        problems = true;
+        return true;
+    }
+    bool problems = false;  // some field could not take its length
+
+private:
+    int fd_;
+    const std::string& name_;
+};
+
+// Reports every field that is not right; writes nothing.
+class checking_sink final : public sizefix::message_sink {
+public:
+    explicit checking_sink(const std::string& name) : name_(name) {}
+    bool take(const mail_message& message, field_verdict verdict) override
+    {
+        problems = true;
+        if (verdict != field_verdict::wrong) {
+            report_unwritable(name_, message, verdict);
+            return true;
+        }
+        char digits[sizefix::field_width];
+        sizefix::format_length(message.length, digits);
+        std::string stored(message.stored_field, sizefix::field_width);
+        for (char& c : stored)
+            if (c < 0x20 || c > 0x7E)
+                c = '?';
+        common::console().put(message_prefix(name_, message) + "Laenge " + std::string(digits, sizeof digits) +
+                              ", eingetragen " + stored + "\n");
+        return true;
+    }
+    bool problems = false;  // some field is wrong or cannot take its length
+
+private:
+    const std::string& name_;
+};
+
+// Opens, repairs (or checks) and closes one file and writes every line
+// about it. Returns the file's exit status: 0 when all is right, 1 when
+// checking found a wrong field, 2 when the file could not be handled
+// completely.
+int repair_mail_file(const std::string& name, task what)
+{
+    common::text_writer& console = common::console();
+    const bool check = what == task::check;
+    common::file_descriptor file = common::open_file(
+        name.c_str(), check ? common::open_mode::read_regular : common::open_mode::read_write_regular);
+    if (!file.is_open()) {
+        console.put("Datei " + name + " nicht gefunden.\n");
+        return 2;
+    }
+    common::fd_source source(file.get());
+    mail_end end;
+    bool problems;
+    if (check) {
+        checking_sink sink(name);
+        end = sizefix::scan_mail(source, sink);
+        problems = sink.problems;
+    } else {
+        repairing_sink sink(file.get(), name);
+        end = sizefix::scan_mail(source, sink);
+        problems = sink.problems;
+    }
+    // A failed close can be a lost write.
+    if (!file.close() && !check && end != mail_end::read_error)
+        end = mail_end::write_error;
+
+    switch (end) {
+    case mail_end::complete:
+        console.put(name + (check ? " geprueft.\n" : " fertig.\n"));
+        return !problems ? 0 : check ? 1 : 2;
+    case mail_end::not_a_mail_file:
+        console.put(name + " ist keine PMS-Maildatei!\n");
+        return 2;
+    case mail_end::read_error:
+        console.put(name + (check ? ": Lesefehler, Datei nur teilweise geprueft.\n"
+                                  : ": Lesefehler, Datei nur teilweise bearbeitet.\n"));
+        return 2;
+    case mail_end::write_error:
+        console.put(name + ": Schreibfehler, Datei nur teilweise bearbeitet.\n");
+        return 2;
+    }
+    return 2;
+}
+
+void usage(common::text_writer& console)
 {
     console.put("Aufruf: SIZEFIX DATEI [DATEI ...]\n"
                 "       SIZEFIX --check DATEI [DATEI ...]\n"
@@ -25,14 +146,12 @@ void usage(dos::text_writer& console)
                 "falsch), 2 eine Datei konnte nicht (vollstaendig) bearbeitet werden.\n");
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+int run(int argc, char** argv)
 {
-    dos::text_writer& console = dos::console();
+    common::text_writer& console = common::console();
     std::vector<sizefix::command_argument> arguments = sizefix::program_arguments(argc, argv);
 
-    if (arguments.size() == 1 && dos::is_help_option(arguments[0].text)) {
+    if (arguments.size() == 1 && common::is_help_option(arguments[0].text)) {
         usage(console);
         return 0;
     }
@@ -40,9 +159,11 @@ int main(int argc, char** argv)
         console.put("SIZEFIX " PMS_TOOLS_VERSION "\n");
         return 0;
     }
-    bool check_only = !arguments.empty() && arguments[0].text == "--check";
-    if (check_only)
+    task what = task::repair;
+    if (!arguments.empty() && arguments[0].text == "--check") {
+        what = task::check;
         arguments.erase(arguments.begin());
+    }
     if (arguments.empty()) {
         console.put("Fehler: SIZEFIX FILENAME [...]\n");
         return 1;
@@ -63,13 +184,16 @@ int main(int argc, char** argv)
     // is reported and the others are still done.
     int status = 0;
     for (const std::string& name : names) {
-        if (check_only) {
-            int result = sizefix::check_mail_file(name.c_str(), console);
-            status = result > status ? result : status;
-        } else if (!sizefix::repair_mail_file(name.c_str(), console)) {
-            status = 2;
-        }
+        status = std::max(status, repair_mail_file(name, what));
         console.flush();
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    common::prepare_standard_streams();
+    return run(argc, argv);
 }

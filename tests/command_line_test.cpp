@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: MIT
 #include "command_line.h"
+#include "file_descriptor.h"
 #include "wildcard.h"
 
 #include <gtest/gtest.h>
@@ -100,12 +102,15 @@ TEST(WildcardMatch, StarIsAnyRunAndQuestionMarkOneCharacter)
 
 TEST(DirectoryPart, EndsAtTheLastSeparator)
 {
-    auto slash = [](char c) { return c == '/'; };
-    auto dos = [](char c) { return c == '\\' || c == '/' || c == ':'; };
-    EXPECT_EQ(directory_part_length("a/b/c*.mai", slash), 4u);
-    EXPECT_EQ(directory_part_length("c*.mai", slash), 0u);
-    EXPECT_EQ(directory_part_length("C:\\MAIL\\*.MAI", dos), 8u);
-    EXPECT_EQ(directory_part_length("C:*.MAI", dos), 2u);
+    // Whatever this platform's separators are, the part ends after the last one.
+    for (int c = 1; c < 256; ++c) {
+        const std::string name(1, static_cast<char>(c));
+        SCOPED_TRACE(c);
+        std::size_t expected = common::is_path_separator(static_cast<char>(c)) ? 4 : 0;
+        EXPECT_EQ(common::directory_part_length("a" + name + "b" + name + "*.mai"), expected);
+    }
+    EXPECT_TRUE(common::is_path_separator('/'));
+    EXPECT_EQ(common::directory_part_length(""), 0u);
 }
 
 }  // namespace

@@ -10,10 +10,7 @@
 
 namespace {
 
-using testing_support::describe_difference;
 using testing_support::read_file;
-using testing_support::run_program;
-using testing_support::scratch_directory;
 using testing_support::write_file;
 
 const std::string banner = "Konvertierung VUR-Datenbank V1.0\r\n";
@@ -28,17 +25,9 @@ std::string counter_up_to(unsigned last)
     return text;
 }
 
-class DivavivRun : public ::testing::Test {
+class DivavivRun : public testing_support::program_test {
 protected:
-    testing_support::program_result run(const std::vector<std::string>& arguments = {})
-    {
-        return run_program(DIVAVIV_PROGRAM, arguments, dir.path());
-    }
-    void expect_bytes(const std::string& expected, const std::string& actual)
-    {
-        EXPECT_EQ(expected, actual) << describe_difference(expected, actual);
-    }
-    scratch_directory dir;
+    DivavivRun() : program_test(DIVAVIV_PROGRAM) {}
 };
 
 TEST_F(DivavivRun, ConvertsTheTrickyLinesOfAList)

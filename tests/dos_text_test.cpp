@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "byte_scan.h"
 #include "text_reader.h"
 #include "text_writer.h"
@@ -8,63 +9,54 @@
 #include <string>
 #include <vector>
 
-namespace dos {
+namespace common {
 namespace {
 
 using testing_support::piecewise_source;
 
-class failing_source final : public byte_source {
-public:
-    explicit failing_source(std::string first) : first_(std::move(first)) {}
-    std::ptrdiff_t read(char* buffer, std::size_t size) override
-    {
-        if (done_)
-            return -1;
-        done_ = true;
-        std::size_t n = first_.copy(buffer, size);
-        return static_cast<std::ptrdiff_t>(n);
-    }
-
-private:
-    std::string first_;
-    bool done_ = false;
-};
-
+// Every line, through next_line() without a limit and read_line() with one.
 std::vector<std::string> all_lines(const std::string& bytes, std::size_t limit, std::size_t step,
                                    std::size_t buffer)
 {
     piecewise_source source(bytes, step);
     text_reader reader(source, buffer);
     std::vector<std::string> lines;
-    std::string line;
-    while (reader.read_line(line, limit))
-        lines.push_back(line);
+    if (limit == 0) {
+        for (std::string_view line; reader.next_line(line);)
+            lines.emplace_back(line);
+    } else {
+        for (std::string line; reader.read_line(line, limit);)
+            lines.push_back(line);
+    }
+    EXPECT_FALSE(reader.failed());
     return lines;
 }
 
 struct line_case {
     const char* name;
     std::string bytes;
-    std::size_t limit;
+    std::size_t limit;  // 0: none
     std::vector<std::string> lines;
 };
 
 TEST(TextReader, ReadsLinesTheDosWay)
 {
-    const std::size_t unlimited = text_reader::no_limit;
     const line_case cases[] = {
-        {"crlf", "ab\r\ncd\r\n", unlimited, {"ab", "cd"}},
-        {"lone lf", "ab\ncd", unlimited, {"ab", "cd"}},
-        {"cr anywhere", "a\rb\r\r\nc\rd", unlimited, {"ab", "cd"}},
-        {"lone cr joins", "ab\rcd\r", unlimited, {"abcd"}},
-        {"empty lines", "\r\n\n\r\nx", unlimited, {"", "", "", "x"}},
-        {"ctrl-z ends", "ab\r\ncd\x1A" "ef\r\n", unlimited, {"ab", "cd"}},
-        {"ctrl-z first", "\x1A" "ab", unlimited, {}},
-        {"nothing", "", unlimited, {}},
-        {"only cr", "\r\r\r", unlimited, {}},
+        {"crlf", "ab\r\ncd\r\n", 0, {"ab", "cd"}},
+        {"lone lf", "ab\ncd", 0, {"ab", "cd"}},
+        {"cr anywhere", "a\rb\r\r\nc\rd", 0, {"ab", "cd"}},
+        {"lone cr joins", "ab\rcd\r", 0, {"abcd"}},
+        {"empty lines", "\r\n\n\r\nx", 0, {"", "", "", "x"}},
+        {"ctrl-z ends", "ab\r\ncd\x1A" "ef\r\n", 0, {"ab", "cd"}},
+        {"ctrl-z first", "\x1A" "ab", 0, {}},
+        {"nothing", "", 0, {}},
+        {"only cr", "\r\r\r", 0, {}},
+        {"cr before the end", "ab\n\r\r", 0, {"ab"}},
+        {"longer than any buffer", std::string(5000, 'x') + "\r\ny", 0, {std::string(5000, 'x'), "y"}},
+        {"nul kept", std::string("a\0b\n", 4), 0, {std::string("a\0b", 3)}},
         {"limit splits", "0123456789\r\n", 4, {"0123", "4567", "89"}},
         {"limit at lf", "0123\r\nab", 4, {"0123", "ab"}},
-        {"nul kept", std::string("a\0b\n", 4), unlimited, {std::string("a\0b", 3)}},
+        {"limit, cr and ctrl-z", "0\r1\r\n2\x1A" "3", 4, {"01", "2"}},
     };
     for (const auto& c : cases) {
         for (std::size_t step : {1, 2, 3, 1000})
@@ -76,24 +68,49 @@ TEST(TextReader, ReadsLinesTheDosWay)
     }
 }
 
-TEST(TextReader, ReportsStoredOffsets)
+TEST(TextReader, CountsTheLineFeedsItTakes)
 {
-    piecewise_source source("\r\r\x01" "ab\r\ncd\x1A" "zz", 3);
-    text_reader reader(source, 4);
-    EXPECT_EQ(reader.offset(), 2);  // carriage returns are passed over
-    EXPECT_EQ(reader.get(), 0x01);
-    EXPECT_EQ(reader.offset(), 3);
-    EXPECT_EQ(reader.get(), 'a');
-    EXPECT_EQ(reader.get(), 'b');
-    EXPECT_EQ(reader.offset(), 6);  // the line feed after the CR
-    EXPECT_EQ(reader.get(), '\n');
-    EXPECT_EQ(reader.peek(), 'c');
-    EXPECT_EQ(reader.skip_until('\x01'), 2);
-    EXPECT_EQ(reader.offset(), 9);  // the Ctrl-Z
-    EXPECT_EQ(reader.get(), text_reader::end_of_data);
-    EXPECT_EQ(reader.get(), text_reader::end_of_data);
-    EXPECT_EQ(reader.offset(), 9);
-    EXPECT_FALSE(reader.read_error());
+    piecewise_source source("My QTH : JO40HD and more\r\nx\n\ny", 3);
+    text_reader reader(source, 8);
+    std::string header;
+    ASSERT_TRUE(reader.read_line(header, 19));
+    EXPECT_EQ(reader.line_feeds(), 0);  // the rest of the first line is still line 1
+    std::string_view line;
+    ASSERT_TRUE(reader.next_line(line));
+    EXPECT_EQ(line, " more");
+    EXPECT_EQ(reader.line_feeds(), 1);
+    while (reader.next_line(line)) {
+    }
+    EXPECT_EQ(reader.line_feeds(), 3);
+}
+
+TEST(TextReader, ReadsStoredLinesAndReportsStoredOffsets)
+{
+    for (std::size_t buffer : {1, 4, 4096}) {
+        SCOPED_TRACE(buffer);
+        piecewise_source source("\r\r\x01" "a\rb\r\ncd\x01" "efghij\x1A" "zz", 3);
+        text_reader reader(source, buffer);
+        EXPECT_EQ(reader.offset(), 2);  // carriage returns are passed over
+        EXPECT_EQ(reader.peek(), 0x01);
+        char head[4] = {};
+        auto line = reader.read_stored_line(head, sizeof head, 100);
+        EXPECT_EQ(line.characters, 4u);  // SOH, a, b and the line feed
+        EXPECT_EQ(line.stored_size, 6);
+        EXPECT_EQ(std::string(head, 4), "\x01" "a\rb");
+        EXPECT_EQ(reader.offset(), 8);
+        EXPECT_EQ(reader.skip_until('\x01'), 2);
+        EXPECT_EQ(reader.offset(), 10);
+        line = reader.read_stored_line(head, sizeof head, 3);  // the limit comes first
+        EXPECT_EQ(line.characters, 3u);
+        EXPECT_EQ(reader.peek(), 'g');
+        line = reader.read_stored_line(head, sizeof head, 100);  // up to the Ctrl-Z
+        EXPECT_EQ(line.characters, 4u);
+        EXPECT_EQ(reader.offset(), 17);
+        EXPECT_EQ(reader.peek(), text_reader::end_of_data);
+        EXPECT_EQ(reader.read_stored_line(head, sizeof head, 100).characters, 0u);
+        EXPECT_EQ(reader.offset(), 17);
+        EXPECT_FALSE(reader.failed());
+    }
 }
 
 TEST(TextReader, SkipUntilCountsAllButCarriageReturns)
@@ -104,21 +121,26 @@ TEST(TextReader, SkipUntilCountsAllButCarriageReturns)
         text_reader reader(source, 5);
         EXPECT_EQ(reader.skip_until('\x01'), 19);
         EXPECT_EQ(reader.offset(), 22);
-        EXPECT_EQ(reader.get(), 0x01);
+        EXPECT_EQ(reader.peek(), 0x01);
+        EXPECT_EQ(reader.skip_until('\x01'), 0);
+        EXPECT_EQ(reader.read_stored_line(nullptr, 0, 1).characters, 1u);
         EXPECT_EQ(reader.skip_until('\x01'), 4);
-        EXPECT_EQ(reader.get(), text_reader::end_of_data);
+        EXPECT_EQ(reader.peek(), text_reader::end_of_data);
     }
 }
 
-TEST(TextReader, AReadErrorEndsTheData)
+TEST(TextReader, ALineCutShortByAReadErrorIsNoLine)
 {
-    failing_source source("abc");
-    text_reader reader(source, 16);
-    std::string line;
-    EXPECT_TRUE(reader.read_line(line));
-    EXPECT_EQ(line, "abc");
-    EXPECT_TRUE(reader.read_error());
-    EXPECT_FALSE(reader.read_line(line));
+    for (std::size_t buffer : {2, 4096}) {
+        piecewise_source source("ab\r\ncd", 1000, 6);
+        text_reader reader(source, buffer);
+        std::string_view line;
+        EXPECT_TRUE(reader.next_line(line));
+        EXPECT_EQ(line, "ab");
+        EXPECT_FALSE(reader.failed());
+        EXPECT_FALSE(reader.next_line(line));
+        EXPECT_TRUE(reader.failed());
+    }
 }
 
 class failing_sink final : public byte_sink {
@@ -154,9 +176,9 @@ TEST(TextWriter, RemembersAFailedWrite)
 }
 
 
-// Every vector version finds the same stop and the same count of CRs as the
+// The vector version finds the same stop and the same count of CRs as the
 // plain loop, wherever the stop lies relative to the vector blocks.
-TEST(ScanTo, EveryVersionAgreesWithThePlainLoop)
+TEST(ScanTo, AgreesWithThePlainLoop)
 {
     testing_support::random_bits random(99);
     auto next = [&random] { return random.next(); };
@@ -168,15 +190,10 @@ TEST(ScanTo, EveryVersionAgreesWithThePlainLoop)
             c = next() % density == 0 ? alphabet[next() % sizeof alphabet] : (next() % 3 ? 'x' : '\r');
         std::size_t begin = next() % 64, end = begin + next() % (buffer.size() - begin);
         char stop = next() % 2 ? '\n' : '\x01';
-        scan_result expected = detail::scan_scalar(buffer.data() + begin, buffer.data() + end, stop);
-        scan_result sse2 = detail::scan_sse2(buffer.data() + begin, buffer.data() + end, stop);
-        ASSERT_EQ(sse2.stop, expected.stop);
-        ASSERT_EQ(sse2.carriage_returns, expected.carriage_returns);
-        if (detail::have_avx2()) {
-            scan_result avx2 = detail::scan_avx2(buffer.data() + begin, buffer.data() + end, stop);
-            ASSERT_EQ(avx2.stop, expected.stop);
-            ASSERT_EQ(avx2.carriage_returns, expected.carriage_returns);
-        }
+        scan_result expected = detail::scan_plain(buffer.data() + begin, buffer.data() + end, stop);
+        scan_result vector = scan_to(buffer.data() + begin, buffer.data() + end, stop);
+        ASSERT_EQ(vector.stop, expected.stop);
+        ASSERT_EQ(vector.carriage_returns, expected.carriage_returns);
     }
 }
 
@@ -184,12 +201,10 @@ TEST(ScanTo, CountsLongRunsOfCarriageReturnsWithoutWrapping)
 {
     std::string run(40000, '\r');
     run += '\n';
-    for (auto scan : {detail::scan_scalar, detail::scan_sse2, scan_to}) {
-        scan_result result = scan(run.data(), run.data() + run.size(), '\n');
-        EXPECT_EQ(result.stop, run.data() + 40000);
-        EXPECT_EQ(result.carriage_returns, 40000u);
-    }
+    scan_result result = scan_to(run.data(), run.data() + run.size(), '\n');
+    EXPECT_EQ(result.stop, run.data() + 40000);
+    EXPECT_EQ(result.carriage_returns, 40000u);
 }
 
 }  // namespace
-}  // namespace dos
+}  // namespace common

@@ -57,7 +57,7 @@ TEST(Faults, SizefixLeavesAReadOnlyMailFileAlone)
 {
     scratch_directory dir;
     dir.open_to_all();
-    const std::string mail = "\x01" + std::string(34, 'h') + "??????hhhh\r\nbody\r\n";
+    const std::string mail = testing_support::mail_header("??????") + "\r\nbody\r\n";
     write_file(dir / "RO.MAI", mail);
     fs::permissions(dir / "RO.MAI", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     auto result = run_program(SIZEFIX_PROGRAM, {"RO.MAI"}, dir.path(), run_as::unprivileged);
@@ -69,7 +69,7 @@ TEST(Faults, SizefixLeavesAReadOnlyMailFileAlone)
 TEST(Faults, SizefixWritesAFieldBeyondFourGibibytes)
 {
     scratch_directory dir;
-    const std::string header = "\x01" + std::string(34, 'h') + "??????hhhh";
+    const std::string header = testing_support::mail_header("??????");
     const std::int64_t second = (std::int64_t{1} << 32) + 1000;
     {
         // The body of the first message is a hole: zero bytes, stored as nothing.

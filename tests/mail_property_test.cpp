@@ -1,7 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Generated mail files of every shape, repaired in memory and held against
 // the plain reading of the layout.
 #include "mail_reference.h"
-#include "mail_repair.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +11,7 @@
 namespace sizefix {
 namespace {
 
-using testing_support::image_fields;
-
-struct outcome {
-    std::string image;
-    int writes;
-    repair_outcome result;
-};
-
-outcome repair(const std::string& file)
-{
-    outcome out{file, 0, repair_outcome::repaired};
-    dos::memory_source source(file);
-    image_fields fields(out.image);
-    dos::memory_sink console_bytes;
-    dos::text_writer console(console_bytes);
-    out.result = repair_mail_data("F", source, fields, console);
-    out.writes = fields.writes;
-    return out;
-}
+using testing_support::repair;
 
 // Headers of every length around the field, line ends of every kind, SOH
 // and Ctrl-Z in odd places, CRs inside fields, huge and empty bodies.
@@ -68,23 +50,13 @@ TEST(MailRepairProperty, OnlyLengthFieldsChangeAndTheyHoldTheRecountedLength)
     for (std::uint64_t seed = 1; seed <= 3000; ++seed) {
         std::string file = generate_mail(seed);
         SCOPED_TRACE("seed " + std::to_string(seed));
-        outcome first = repair(file);
+        auto first = repair(file, 1 + seed % 97);
         ASSERT_EQ(first.image, reference::repaired(file));
-        ASSERT_NE(first.result, repair_outcome::read_error);
-        ASSERT_NE(first.result, repair_outcome::write_error);
-        outcome second = repair(first.image);
+        ASSERT_NE(first.end, mail_end::read_error);
+        ASSERT_NE(first.end, mail_end::write_error);
+        auto second = repair(first.image, 1 + seed % 89);
         ASSERT_EQ(second.image, first.image);
         ASSERT_EQ(second.writes, 0);
-    }
-}
-
-TEST(MailRepairProperty, AMillionByteBodyIsTheFirstThatDoesNotFit)
-{
-    for (std::size_t body : {999'953u, 999'954u}) {
-        std::string file = "\x01" + std::string(34, 'h') + "??????hhhh\r\n" + std::string(body, 'b');
-        outcome out = repair(file);
-        EXPECT_EQ(out.image, reference::repaired(file));
-        EXPECT_EQ(out.writes, body == 999'953u ? 1 : 0);
     }
 }
 

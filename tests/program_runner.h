@@ -2,6 +2,8 @@
 // output byte for byte, for end-to-end tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,5 +48,23 @@ std::string read_file(const std::filesystem::path& path);
 // Shows where two byte strings first differ, with the bytes around it
 // escaped, for assertion messages.
 std::string describe_difference(const std::string& expected, const std::string& actual);
+
+// End-to-end runs of one program, each test in a scratch directory of its own.
+class program_test : public ::testing::Test {
+protected:
+    explicit program_test(std::string program) : program_(std::move(program)) {}
+    program_result run(const std::vector<std::string>& arguments = {}, run_as who = run_as::caller)
+    {
+        return run_program(program_, arguments, dir.path(), who);
+    }
+    static void expect_bytes(const std::string& expected, const std::string& actual)
+    {
+        EXPECT_EQ(expected, actual) << describe_difference(expected, actual);
+    }
+    scratch_directory dir;
+
+private:
+    std::string program_;
+};
 
 }  // namespace testing_support

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "progress_counter.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +18,9 @@ std::string counts(unsigned first, unsigned last)
 
 TEST(ProgressCounter, WritesEveryCountWhenNotATerminal)
 {
-    dos::memory_sink sink;
+    common::memory_sink sink;
     {
-        dos::text_writer console(sink);
+        common::text_writer console(sink);
         progress_counter counter(console, false);
         for (int i = 0; i < 65537; ++i)
             counter.count_line();
@@ -29,24 +30,38 @@ TEST(ProgressCounter, WritesEveryCountWhenNotATerminal)
     EXPECT_EQ(sink.bytes(), counts(1, 65537));
 }
 
-TEST(ProgressCounter, OnATerminalShowsTheLastCountAtTheEnd)
+// A clock that moves 1 ms each time it is read.
+progress_counter::clock::time_point fake_now()
 {
-    dos::memory_sink sink;
-    {
-        dos::text_writer console(sink);
-        progress_counter counter(console, true);
-        counter.finish();  // nothing counted: nothing shown
-        EXPECT_EQ(sink.bytes(), "");
-        for (int i = 0; i < 1000; ++i)
-            counter.count_line();
-        counter.finish();
-        counter.finish();
-    }
-    // Shown at most every 100 ms, and the last count once more at the end.
-    const std::string& shown = sink.bytes();
-    ASSERT_GE(shown.size(), std::string("Zeilen: 1000\r").size());
-    EXPECT_EQ(shown.substr(shown.size() - 13), "Zeilen: 1000\r");
-    EXPECT_LE(shown.size(), 13u * 5);
+    static progress_counter::clock::time_point now;
+    now += std::chrono::milliseconds(1);
+    return now;
+}
+
+TEST(ProgressCounter, OnATerminalShowsACountEvery100MillisecondsAndTheLastOne)
+{
+    common::memory_sink sink;
+    common::text_writer console(sink);
+    progress_counter counter(console, true, fake_now);
+    counter.finish();  // nothing counted: nothing shown
+    EXPECT_EQ(sink.bytes(), "");
+
+    // The clock is read every 256 lines, so 1 ms passes per 256 lines: 100
+    // readings, 25,600 lines, before a count may be shown; the count is
+    // flushed as soon as it is shown.
+    for (int i = 0; i < 25'599; ++i)
+        counter.count_line();
+    EXPECT_EQ(sink.bytes(), "");
+    counter.count_line();
+    EXPECT_EQ(sink.bytes(), "Zeilen: 25600\r");
+    for (int i = 0; i < 25'600; ++i)
+        counter.count_line();
+    EXPECT_EQ(sink.bytes(), "Zeilen: 25600\rZeilen: 51200\r");
+    counter.count_line();
+    counter.finish();
+    counter.finish();
+    console.flush();
+    EXPECT_EQ(sink.bytes(), "Zeilen: 25600\rZeilen: 51200\rZeilen: 51201\r");
 }
 
 }  // namespace

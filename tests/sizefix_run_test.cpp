@@ -14,30 +14,17 @@
 namespace {
 
 using testing_support::mail_header;
-
-using testing_support::describe_difference;
 using testing_support::read_file;
-using testing_support::run_program;
-using testing_support::scratch_directory;
 using testing_support::write_file;
 namespace fs = std::filesystem;
-
 
 // Two messages with wrong fields, and the same file repaired.
 const std::string broken = mail_header("??????") + "\r\nabcde\r\n" + mail_header("xxxxxx") + "\r\n";
 const std::string repaired = mail_header("000052") + "\r\nabcde\r\n" + mail_header("000046") + "\r\n";
 
-class SizefixRun : public ::testing::Test {
+class SizefixRun : public testing_support::program_test {
 protected:
-    testing_support::program_result run(const std::vector<std::string>& arguments)
-    {
-        return run_program(SIZEFIX_PROGRAM, arguments, dir.path());
-    }
-    void expect_bytes(const std::string& expected, const std::string& actual)
-    {
-        EXPECT_EQ(expected, actual) << describe_difference(expected, actual);
-    }
-    scratch_directory dir;
+    SizefixRun() : program_test(SIZEFIX_PROGRAM) {}
 };
 
 TEST_F(SizefixRun, WithoutArgumentsShowsTheUsage)

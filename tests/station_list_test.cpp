@@ -114,9 +114,9 @@ TEST(SplitRecord, TakesNamesOfAnyLengthWhole)
 
 TEST(ResultLine, JoinsTheFieldsWithSingleSpacesAndEndsInCrLf)
 {
-    dos::memory_sink sink;
+    common::memory_sink sink;
     {
-        dos::text_writer out(sink);
+        common::text_writer out(sink);
         out.put("previous\n");
         write_result_line(out, station_record{"4U@1ITU", "Geneva", -14, 0, 0, 28}, 477, 204);
         write_result_line(out, station_record{}, 20016, 359);

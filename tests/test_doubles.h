@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 // Stand-ins shared by the tests and the fuzz targets: a deterministic
-// random source, a byte source that hands out small pieces (and can fail),
-// and a field sink that writes into a file image in memory.
+// random source, a byte source that hands out small pieces (and can fail or
+// shrink), and a repair of a mail file image in memory.
 #pragma once
 
 #include "byte_stream.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace testing_support {
 
@@ -30,51 +32,92 @@ private:
     std::uint64_t state_;
 };
 
-// Reads of at most `piece` bytes, so buffer boundaries fall everywhere; from
-// offset `fail_at` on every read fails.
-class piecewise_source final : public dos::byte_source {
+// Reads of at most `piece` bytes, so buffer boundaries fall everywhere. From
+// offset `fail_at` on every read fails. Once `shrink_after` bytes have been
+// read, the source behaves as a file cut to `shrink_to` bytes would.
+class piecewise_source final : public common::byte_source {
 public:
     piecewise_source(std::string_view bytes, std::size_t piece, std::size_t fail_at = SIZE_MAX)
         : bytes_(bytes), piece_(piece), fail_at_(fail_at)
     {
     }
+    void shrink(std::size_t after, std::size_t to)
+    {
+        shrink_after_ = after;
+        shrink_to_ = to;
+    }
     std::ptrdiff_t read(char* buffer, std::size_t size) override
     {
         if (position_ >= fail_at_)
             return -1;
+        if (position_ >= shrink_after_)
+            bytes_ = bytes_.substr(0, std::min(bytes_.size(), shrink_to_));
+        if (position_ >= bytes_.size())
+            return still_has(static_cast<std::int64_t>(position_)) ? 0 : -1;
         std::size_t n = std::min({size, piece_, fail_at_ - position_, bytes_.size() - position_});
         bytes_.copy(buffer, n, position_);
         position_ += n;
         return static_cast<std::ptrdiff_t>(n);
     }
+    bool still_has(std::int64_t end) override
+    {
+        std::size_t size = position_ >= shrink_after_ ? std::min(bytes_.size(), shrink_to_) : bytes_.size();
+        return end >= 0 && static_cast<std::size_t>(end) <= size;
+    }
 
 private:
     std::string_view bytes_;
     std::size_t piece_, fail_at_, position_ = 0;
+    std::size_t shrink_after_ = SIZE_MAX, shrink_to_ = SIZE_MAX;
 };
 
-// Applies field writes to a file image; write number `fail_on_write` (from
-// 1) fails instead, and so does a write outside the image.
-class image_fields final : public sizefix::field_sink {
-public:
-    explicit image_fields(std::string& image, int fail_on_write = 0)
-        : image_(image), fail_on_write_(fail_on_write)
-    {
-    }
-    bool write_field(std::int64_t offset, const char* digits, std::size_t size) override
-    {
-        ++writes;
-        if (writes == fail_on_write_ || offset < 0 || static_cast<std::size_t>(offset) + size > image_.size())
-            return false;
-        image_.replace(static_cast<std::size_t>(offset), size, digits, size);
-        return true;
-    }
+struct finding {
+    std::int64_t start;
+    sizefix::field_verdict verdict;
+    bool operator==(const finding&) const = default;
+};
+
+struct repair_result {
+    sizefix::mail_end end;
+    std::string image;              // the file after the repair
+    std::vector<finding> findings;  // every message whose field was not right
     int writes = 0;
-
-private:
-    std::string& image_;
-    int fail_on_write_;
 };
+
+// A repair of `file` in memory: wrong fields are written into the image.
+// Reads come in pieces of `piece` bytes and fail from `fail_read_at` on;
+// write number `fail_on_write` (from 1) fails, and so does a write outside
+// the image.
+inline repair_result repair(std::string_view file, std::size_t piece = 7, std::size_t fail_read_at = SIZE_MAX,
+                            int fail_on_write = 0)
+{
+    class image_sink final : public sizefix::message_sink {
+    public:
+        image_sink(repair_result& result, int fail_on_write) : result_(result), fail_on_write_(fail_on_write) {}
+        bool take(const sizefix::mail_message& message, sizefix::field_verdict verdict) override
+        {
+            result_.findings.push_back({message.start, verdict});
+            if (verdict != sizefix::field_verdict::wrong)
+                return true;
+            std::int64_t at = message.start + sizefix::field_offset;
+            if (++result_.writes == fail_on_write_ || at + 6 > static_cast<std::int64_t>(result_.image.size()))
+                return false;
+            char digits[sizefix::field_width];
+            sizefix::format_length(message.length, digits);
+            result_.image.replace(static_cast<std::size_t>(at), sizeof digits, digits, sizeof digits);
+            return true;
+        }
+
+    private:
+        repair_result& result_;
+        int fail_on_write_;
+    };
+    repair_result result{sizefix::mail_end::complete, std::string(file), {}, 0};
+    piecewise_source source(file, piece, fail_read_at);
+    image_sink sink(result, fail_on_write);
+    result.end = sizefix::scan_mail(source, sink);
+    return result;
+}
 
 // A mail header line of `length` characters (SOH included, line end not)
 // with `field` at bytes 35 to 40, padded with 'h'.

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: MIT
+// The file layer on POSIX.
+#include "file_descriptor.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace common {
+
+bool file_descriptor::close()
+{
+    if (fd_ < 0)
+        return true;
+    int fd = release();
+    // Retrying after EINTR could close a descriptor another thread just got;
+    // the descriptor is released either way.
+    return ::close(fd) == 0 || errno == EINTR;
+}
+
+file_descriptor open_file(const char* path, open_mode mode)
+{
+    int flags = O_CLOEXEC | O_NOCTTY;
+    bool regular_only = false;
+    switch (mode) {
+    case open_mode::read_stream:
+        flags |= O_RDONLY;
+        break;
+    case open_mode::read_regular:
+        flags |= O_RDONLY | O_NONBLOCK;
+        regular_only = true;
+        break;
+    case open_mode::read_write_regular:
+        flags |= O_RDWR | O_NONBLOCK;
+        regular_only = true;
+        break;
+    case open_mode::write_keep:
+        flags |= O_WRONLY | O_CREAT;
+        break;
+    case open_mode::write_truncate:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    }
+    struct stat st;
+    if (regular_only && (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)))
+        return {};
+    file_descriptor file;
+    int fd;
+    do
+        fd = ::open(path, flags, 0666);
+    while (fd < 0 && errno == EINTR);
+    file = file_descriptor(fd);
+    if (!file.is_open() || ::fstat(fd, &st) != 0)
+        return {};
+    // Checked again on what was opened: the name may have changed meanwhile.
+    if (regular_only ? !S_ISREG(st.st_mode) : S_ISDIR(st.st_mode))
+        return {};
+    if (regular_only) {
+        // Non-blocking only so that a FIFO put in its place could not hang the open.
+        int old = ::fcntl(fd, F_GETFL);
+        if (old < 0 || ::fcntl(fd, F_SETFL, old & ~O_NONBLOCK) != 0)
+            return {};
+    }
+    return file;
+}
+
+bool empty_file(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return false;
+    return !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) == 0;
+}
+
+bool is_terminal(int fd) { return ::isatty(fd) == 1; }
+
+bool same_file(int fd, const char* path)
+{
+    struct stat a, b;
+    return ::fstat(fd, &a) == 0 && ::stat(path, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+bool is_path_separator(char c) { return c == '/'; }
+
+std::size_t directory_part_length(std::string_view path)
+{
+    std::size_t last = path.find_last_of('/');
+    return last == std::string_view::npos ? 0 : last + 1;
+}
+
+namespace {
+
+// The size of a regular file, or -1.
+std::int64_t regular_size(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+}  // namespace
+
+fd_source::fd_source(int fd) : fd_(fd), regular_(regular_size(fd) >= 0) {}
+
+std::ptrdiff_t fd_source::read(char* buffer, std::size_t size)
+{
+    for (;;) {
+        ssize_t n = ::read(fd_, buffer, size);
+        if (n > 0) {
+            offset_ += n;
+            return n;
+        }
+        if (n == 0)
+            // Reading past a new, earlier end also gives 0: only the size tells.
+            return still_has(offset_) ? 0 : -1;
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+bool fd_source::still_has(std::int64_t end) { return !regular_ || regular_size(fd_) >= end; }
+
+bool fd_sink::write(const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::write(fd_, bytes, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+    return true;
+}
+
+}  // namespace common

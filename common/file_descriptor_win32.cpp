@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: MIT
+// The file layer on Windows: the C runtime's descriptors, always in binary mode.
+#include "file_descriptor.h"
+
+#include <climits>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+namespace common {
+
+bool file_descriptor::close()
+{
+    if (fd_ < 0)
+        return true;
+    return ::_close(release()) == 0;
+}
+
+namespace {
+
+bool is_regular(const struct _stat64& st) { return (st.st_mode & _S_IFMT) == _S_IFREG; }
+
+std::int64_t regular_size(int fd)
+{
+    struct _stat64 st;
+    return ::_fstat64(fd, &st) == 0 && is_regular(st) ? static_cast<std::int64_t>(st.st_size) : -1;
+}
+
+}  // namespace
+
+file_descriptor open_file(const char* path, open_mode mode)
+{
+    int flags = _O_BINARY | _O_NOINHERIT;
+    bool regular_only = false;
+    switch (mode) {
+    case open_mode::read_stream:
+        flags |= _O_RDONLY;
+        break;
+    case open_mode::read_regular:
+        flags |= _O_RDONLY;
+        regular_only = true;
+        break;
+    case open_mode::read_write_regular:
+        flags |= _O_RDWR;
+        regular_only = true;
+        break;
+    case open_mode::write_keep:
+        flags |= _O_WRONLY | _O_CREAT;
+        break;
+    case open_mode::write_truncate:
+        flags |= _O_WRONLY | _O_CREAT | _O_TRUNC;
+        break;
+    }
+    struct _stat64 st;
+    if (regular_only && (::_stat64(path, &st) != 0 || !is_regular(st)))
+        return {};
+    file_descriptor file(::_open(path, flags, _S_IREAD | _S_IWRITE));
+    if (!file.is_open() || ::_fstat64(file.get(), &st) != 0)
+        return {};
+    if (regular_only ? !is_regular(st) : (st.st_mode & _S_IFMT) == _S_IFDIR)
+        return {};
+    return file;
+}
+
+bool empty_file(int fd)
+{
+    struct _stat64 st;
+    if (::_fstat64(fd, &st) != 0)
+        return false;
+    return !is_regular(st) || ::_chsize_s(fd, 0) == 0;
+}
+
+bool is_terminal(int fd) { return ::_isatty(fd) != 0; }
+
+bool same_file(int fd, const char* path)
+{
+    HANDLE other = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (other == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION a, b;
+    bool same = ::GetFileInformationByHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &a) &&
+                ::GetFileInformationByHandle(other, &b) &&
+                a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    ::CloseHandle(other);
+    return same;
+}
+
+bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
+
+std::size_t directory_part_length(std::string_view path)
+{
+    std::size_t last = path.find_last_of("\\/:");
+    return last == std::string_view::npos ? 0 : last + 1;
+}
+
+fd_source::fd_source(int fd) : fd_(fd), regular_(regular_size(fd) >= 0) {}
+
+std::ptrdiff_t fd_source::read(char* buffer, std::size_t size)
+{
+    unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+    int n = ::_read(fd_, buffer, count);
+    if (n > 0)
+        offset_ += n;
+    if (n == 0 && !still_has(offset_))
+        return -1;
+    return n;
+}
+
+bool fd_source::still_has(std::int64_t end) { return !regular_ || regular_size(fd_) >= end; }
+
+bool fd_sink::write(const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+        int n = ::_write(fd_, bytes, count);
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// No positioned write here: seek, write, and seek back to where the
+// sequential reading stands.
+bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size)
+{
+    __int64 reading_at = ::_lseeki64(fd, 0, SEEK_CUR);
+    if (reading_at < 0 || ::_lseeki64(fd, offset, SEEK_SET) != offset)
+        return false;
+    fd_sink sink(fd);
+    bool written = sink.write(bytes, size);
+    return ::_lseeki64(fd, reading_at, SEEK_SET) == reading_at && written;
+}
+
+}  // namespace common

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: MIT
+#include "options.h"
+
+namespace common {
+
+bool is_help_option(std::string_view argument)
+{
+    return argument == "--help" || argument == "-h" || argument == "/?";
+}
+
+}  // namespace common
