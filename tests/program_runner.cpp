@@ -1,9 +1,13 @@
+// SPDX-License-Identifier: MIT
 #include "program_runner.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -11,46 +15,118 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace testing_support {
 
-program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& working_directory, run_as who)
+namespace {
+
+std::filesystem::path capture_file(const char* what)
 {
-    std::filesystem::path capture = std::filesystem::temp_directory_path() /
-                                    ("program_output_" + std::to_string(::getpid()));
-    int out = ::open(capture.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
-    if (out < 0)
-        throw std::runtime_error("cannot create " + capture.string());
+    return std::filesystem::temp_directory_path() / ("program_" + std::string(what) + "_" + std::to_string(::getpid()));
+}
+
+int open_capture(const std::filesystem::path& path)
+{
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw std::runtime_error("cannot create " + path.string());
+    return fd;
+}
+
+}  // namespace
+
+program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::filesystem::path& working_directory, const run_options& options)
+{
+    const std::filesystem::path output_capture = capture_file("output"), error_capture = capture_file("errors");
+    int out = options.output_file.empty() ? open_capture(output_capture)
+                                          : ::open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int err = open_capture(error_capture);
+    int pipe_ends[2] = {-1, -1};
+    if (out < 0 || (options.output_pipe_bytes != SIZE_MAX && ::pipe2(pipe_ends, O_CLOEXEC) != 0))
+        throw std::runtime_error("cannot set up the output of " + program);
 
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The environment, with the options' variables in place of any of the same name.
+    std::vector<char*> envp;
+    for (const std::string& e : options.environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    for (char** e = environ; *e; ++e) {
+        std::string_view name(*e, std::strcspn(*e, "="));
+        bool replaced = std::any_of(options.environment.begin(), options.environment.end(),
+                                    [&](const std::string& own) { return own.starts_with(std::string(name) + "="); });
+        if (!replaced)
+            envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
 
     pid_t child = ::fork();
     if (child == 0) {
-        if (who == run_as::unprivileged && ::geteuid() == 0 &&
+        if (options.who == run_as::unprivileged && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(125);
         if (::chdir(working_directory.c_str()) != 0)
             ::_exit(126);
-        int null_in = ::open("/dev/null", O_RDONLY);
+        if (options.address_space_limit != 0) {
+            struct rlimit limit = {options.address_space_limit, options.address_space_limit};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(126);
+        }
+        // Only the three standard descriptors reach the program: all else is close-on-exec.
+        int null_in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ::dup2(null_in, 0);
-        ::dup2(out, 1);
-        ::execv(program.c_str(), argv.data());
+        ::dup2(pipe_ends[1] >= 0 ? pipe_ends[1] : out, 1);
+        ::dup2(err, 2);
+        if (options.close_input)
+            ::close(0);
+        if (options.close_output)
+            ::close(1);
+        ::execve(program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     ::close(out);
+    ::close(err);
     program_result result;
+    if (pipe_ends[0] >= 0) {
+        ::close(pipe_ends[1]);
+        std::string taken;
+        char buffer[4096];
+        while (taken.size() < options.output_pipe_bytes) {
+            ssize_t n = ::read(pipe_ends[0], buffer, std::min(sizeof buffer, options.output_pipe_bytes - taken.size()));
+            if (n <= 0)
+                break;
+            taken.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(pipe_ends[0]);
+        result.output = taken;
+    }
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child)
         throw std::runtime_error("cannot run " + program);
     if (WIFEXITED(status))
         result.exit_status = WEXITSTATUS(status);
-    result.output = read_file(capture);
-    std::filesystem::remove(capture);
+    if (WIFSIGNALED(status))
+        result.signal = WTERMSIG(status);
+    if (options.output_file.empty() && pipe_ends[0] < 0)
+        result.output = read_file(output_capture);
+    result.errors = read_file(error_capture);
+    std::filesystem::remove(output_capture);
+    std::filesystem::remove(error_capture);
     return result;
+}
+
+std::vector<std::string> read_fault(const std::string& file, const std::string& mode, std::size_t after,
+                                    std::size_t truncate_to)
+{
+    return {"LD_PRELOAD=" READ_FAULT_SHIM, "READ_FAULT_FILE=" + file, "READ_FAULT_MODE=" + mode,
+            "READ_FAULT_AFTER=" + std::to_string(after), "READ_FAULT_TRUNCATE_TO=" + std::to_string(truncate_to),
+            // A sanitizer runtime wants to be first; the shim only wraps read().
+            "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1"};
 }
 
 scratch_directory::scratch_directory()

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Runs a built program in a directory of its own and captures its standard
-// output byte for byte, for end-to-end tests.
+// output and standard error byte for byte, for end-to-end tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -12,17 +14,38 @@ namespace testing_support {
 
 struct program_result {
     int exit_status = -1;  // -1 when the program did not exit normally
+    int signal = 0;        // the signal that ended it, if one did
     std::string output;    // standard output, exactly as written
+    std::string errors;    // standard error
 };
 
 enum class run_as { caller, unprivileged };
 
-// With run_as::unprivileged a program started by root runs as user and
-// group 65534 (nobody), so that file permissions apply to it as they do to
-// any user.
+struct run_options {
+    // With run_as::unprivileged a program started by root runs as user and
+    // group 65534 (nobody), so that file permissions apply to it as they do
+    // to any user.
+    run_as who = run_as::caller;
+    bool close_input = false;   // start with descriptor 0 closed
+    bool close_output = false;  // start with descriptor 1 closed
+    std::string output_file = {};  // standard output to this file (say /dev/full), not captured
+    // Standard output through a pipe of which only this many bytes are read
+    // before it is closed, as `| head -c N` does.
+    std::size_t output_pipe_bytes = SIZE_MAX;
+    std::vector<std::string> environment = {};  // NAME=VALUE added for the run
+    std::size_t address_space_limit = 0;   // bytes, as `ulimit -v`; 0 for none
+};
+
 program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& working_directory,
-                           run_as who = run_as::caller);
+                           const std::filesystem::path& working_directory, const run_options& options = {});
+
+// The library that fails or shortens reads of one file (tests/read_fault_shim.cpp):
+// the environment for a run with it preloaded. `file` is matched against
+// the end of the path read from; `mode` is "eio" (every read from byte
+// `after` on fails) or "truncate" (once `after` bytes are read, the file is
+// cut to `truncate_to` bytes).
+std::vector<std::string> read_fault(const std::string& file, const std::string& mode, std::size_t after,
+                                    std::size_t truncate_to = 0);
 
 // A fresh directory under the system's temporary directory, removed again
 // with everything in it.
@@ -53,9 +76,9 @@ std::string describe_difference(const std::string& expected, const std::string& 
 class program_test : public ::testing::Test {
 protected:
     explicit program_test(std::string program) : program_(std::move(program)) {}
-    program_result run(const std::vector<std::string>& arguments = {}, run_as who = run_as::caller)
+    program_result run(const std::vector<std::string>& arguments = {}, const run_options& options = {})
     {
-        return run_program(program_, arguments, dir.path(), who);
+        return run_program(program_, arguments, dir.path(), options);
     }
     static void expect_bytes(const std::string& expected, const std::string& actual)
     {
