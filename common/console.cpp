@@ -21,4 +21,13 @@ text_writer& error_console()
 
 bool console_is_terminal() { return is_terminal(1); }
 
+int finish_console(int status, std::string_view message, int failed_status)
+{
+    bool written = console().flush();
+    if (!written)
+        error_console().put(message);
+    error_console().flush();
+    return written ? status : failed_status;
+}
+
 }  // namespace common

@@ -6,13 +6,23 @@
 
 #include "text_writer.h"
 
+#include <string_view>
+
 namespace common {
 
-// Run first in main: the standard streams are put in binary mode.
+// Run first in main: descriptors 0, 1 and 2 are made valid (the null device
+// where one is closed), so that no file a program opens can become its
+// console; a closed pipe on standard output becomes a failed write instead
+// of a signal; the standard streams are put in binary mode.
 void prepare_standard_streams();
 
 text_writer& console();        // standard output
 text_writer& error_console();  // standard error
 bool console_is_terminal();
+
+// Run last: flushes both streams. When any write to standard output failed,
+// writes `message` to standard error and returns `failed_status`;
+// otherwise returns `status`.
+int finish_console(int status, std::string_view message, int failed_status);
 
 }  // namespace common

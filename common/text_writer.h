@@ -34,6 +34,8 @@ public:
     // Hands everything buffered to the sink; false once any write failed.
     bool flush();
     bool failed() const { return failed_; }
+    // Marks the output as lost, as a failed write would.
+    void fail() { failed_ = true; }
 
 private:
     void write_raw(const char* bytes, std::size_t size)

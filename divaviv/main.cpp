@@ -18,13 +18,14 @@ namespace {
 
 using namespace divaviv;
 
-// File names are upper-cased as DOS would see them; nothing else changes.
+// File names are upper-cased as DOS would see them; the directory part is
+// used as typed, so that lists in any directory can be read.
 std::string dos_name(std::string_view argument)
 {
     std::string name(argument);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+    for (std::size_t i = common::directory_part_length(name); i < name.size(); ++i)
+        if (name[i] >= 'a' && name[i] <= 'z')
+            name[i] = static_cast<char>(name[i] - 'a' + 'A');
     return name;
 }
 
@@ -49,11 +50,11 @@ void usage(common::text_writer& console)
                 "Richtung (Grad) vom eigenen Locator um und schreibt AUSGABE (sonst VUR.ERG).\n"
                 "Erste Zeile der Liste: \"My QTH : JO40HD\"; jede weitere Zeile:\n"
                 "Kennung:Name:Zahl:Breite:Laenge:Zahl (Laenge nach Osten positiv).\n"
-                "Dateinamen werden in Grossbuchstaben gewandelt.\n"
+                "Dateinamen (nicht Verzeichnisse) werden in Grossbuchstaben gewandelt.\n"
                 "  --help, -h  diese Hilfe\n"
                 "  --version   Programmversion\n"
-                "Rueckgabewert: 0 fertig, 1 Datei nicht lesbar, nicht schreibbar oder Kopfzeile\n"
-                "nicht auswertbar.\n");
+                "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
+                "Kopfzeile nicht auswertbar oder Standardausgabe nicht schreibbar.\n");
 }
 
 int run(int argc, char** argv)
@@ -78,13 +79,15 @@ int run(int argc, char** argv)
     std::string output_name = argc > 2 ? dos_name(argv[2]) : "VUR.ERG";
 
     // 3. Both files are opened before either result is looked at, so the
-    // result file is created or emptied whenever it can be. A directory
-    // cannot be read as a station list. A result file that is the station
-    // list itself is never emptied: that would destroy the list.
+    // result file is created whenever it can be; it is emptied only once
+    // the header has been accepted, so that a run that has nothing to write
+    // leaves an old result (or a list named in its place) as it was. A
+    // directory cannot be read as a station list. A result file that is the
+    // station list itself is never opened.
     common::file_descriptor input = common::open_file(input_name.c_str(), common::open_mode::read_stream);
     common::file_descriptor output;
     if (!(input.is_open() && common::same_file(input.get(), output_name.c_str())))
-        output = common::open_file(output_name.c_str(), common::open_mode::write_truncate);
+        output = common::open_file(output_name.c_str(), common::open_mode::write_keep);
 
     // 4, 5. Open failures.
     if (!input.is_open()) {
@@ -96,9 +99,10 @@ int run(int argc, char** argv)
         return 1;
     }
 
-    // 6. Header.
+    // 6. Header, after a UTF-8 byte-order mark that Windows editors put first.
     common::fd_source input_source(input.get());
     common::text_reader station_list(input_source);
+    station_list.skip_marker_at_start("\xEF\xBB\xBF");
     std::string header_line;
     station_header header;
     if (!station_list.read_line(header_line, header_limit) || !check_header(text_before_nul(header_line), header)) {
@@ -120,6 +124,8 @@ int run(int argc, char** argv)
     // 8. Records.
     common::fd_sink output_sink(output.get());
     common::text_writer result_file(output_sink);
+    if (!common::empty_file(output.get()))
+        result_file.fail();
     progress_counter converted_lines(console, common::console_is_terminal());
     const great_circle_origin origin = make_origin(own.longitude, own.latitude);
     station_record record;
@@ -137,15 +143,18 @@ int run(int argc, char** argv)
         converted_lines.count_line();
     }
 
-    // 9. Final message, or the report of a result file not fully written.
+    // 9. Final message, or the report of a result file not fully written
+    // or a list not fully read.
     converted_lines.finish();
     bool written = result_file.flush();
     written = output.close() && written;
     console.put("\n");
-    if (!written) {
+    if (!written)
         console.put("Error: " + output_name + " konnte nicht vollstaendig geschrieben werden\n");
+    if (station_list.failed())
+        console.put("Error: " + input_name + " konnte nicht vollstaendig gelesen werden\n");
+    if (!written || station_list.failed())
         return 1;
-    }
     console.put("Konvertierung beendet\n");
 
     // 10. The files close as they go out of scope.
@@ -157,5 +166,5 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     common::prepare_standard_streams();
-    return run(argc, argv);
+    return common::finish_console(run(argc, argv), "Error: Standardausgabe konnte nicht geschrieben werden\n", 1);
 }

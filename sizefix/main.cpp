@@ -138,12 +138,14 @@ void usage(common::text_writer& console)
                 "       SIZEFIX --check DATEI [DATEI ...]\n"
                 "Zaehlt jede Nachricht der PMS-Maildateien neu (ohne Wagenruecklaeufe) und traegt\n"
                 "ihre Laenge sechsstellig ab Byte 35 der Kopfzeile ein; sonst aendert sich kein Byte.\n"
-                "Namen mit * und ? stehen fuer alle passenden Dateien.\n"
+                "Namen mit * und ? stehen fuer alle passenden Dateien, nach Namen sortiert.\n"
                 "  --check     nur pruefen und falsche Laengen melden, nichts schreiben\n"
+                "  --          Ende der Optionen: alles danach sind Dateinamen\n"
                 "  --help, -h  diese Hilfe\n"
                 "  --version   Programmversion\n"
                 "Rueckgabewert: 0 alles in Ordnung, 1 Aufruf ohne Datei (bei --check: Laengen\n"
-                "falsch), 2 eine Datei konnte nicht (vollstaendig) bearbeitet werden.\n");
+                "falsch), 2 eine Datei konnte nicht (vollstaendig) bearbeitet werden, die\n"
+                "Standardausgabe nicht geschrieben werden oder --check ohne Datei.\n");
 }
 
 int run(int argc, char** argv)
@@ -159,19 +161,27 @@ int run(int argc, char** argv)
         console.put("SIZEFIX " PMS_TOOLS_VERSION "\n");
         return 0;
     }
+    // "--check" anywhere before a "--" checks every name; the first "--"
+    // ends the options, so that any name can be given after it.
     task what = task::repair;
-    if (!arguments.empty() && arguments[0].text == "--check") {
-        what = task::check;
-        arguments.erase(arguments.begin());
+    std::vector<sizefix::command_argument> files;
+    bool options_ended = false;
+    for (sizefix::command_argument& argument : arguments) {
+        if (!options_ended && argument.text == "--check")
+            what = task::check;
+        else if (!options_ended && argument.text == "--")
+            options_ended = true;
+        else
+            files.push_back(std::move(argument));
     }
-    if (arguments.empty()) {
+    if (files.empty()) {
         console.put("Fehler: SIZEFIX FILENAME [...]\n");
-        return 1;
+        return what == task::check ? 2 : 1;  // 1 would mean a wrong length
     }
 
     // Every pattern is expanded before the first file is touched.
     std::vector<std::string> names;
-    for (sizefix::command_argument& argument : arguments) {
+    for (sizefix::command_argument& argument : files) {
         if (sizefix::wants_expansion(argument)) {
             for (std::string& name : sizefix::expand_wildcard(argument.text))
                 names.push_back(std::move(name));
@@ -195,5 +205,5 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     common::prepare_standard_streams();
-    return run(argc, argv);
+    return common::finish_console(run(argc, argv), "Fehler: Standardausgabe konnte nicht geschrieben werden\n", 2);
 }

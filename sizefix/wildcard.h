@@ -15,7 +15,7 @@ bool wildcard_match(std::string_view pattern, std::string_view name);
 // The regular files (links followed) in the pattern's directory whose names
 // match its name part, each as the directory part followed by the name. A
 // pattern that matches nothing comes back unchanged.
-// On POSIX: in directory order; names starting with '.' count as
+// On POSIX: sorted by name, byte by byte; names starting with '.' count as
 // hidden and match only a name part that starts with '.'; wildcards in the
 // directory part match nothing.
 // On Windows: in directory order, the system matching the names; hidden and

@@ -4,6 +4,7 @@
 
 #include "file_descriptor.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -59,6 +60,9 @@ std::vector<std::string> expand_wildcard(const std::string& pattern)
         if (is_regular_file(path))
             names.push_back(std::move(path));
     }
+    // Directory order is the file system's hash order: sorted, two runs
+    // over the same directory say the same.
+    std::sort(names.begin(), names.end());
     if (names.empty())
         names.push_back(pattern);
     return names;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end runs of the divaviv binary: console output and result file are
 // compared byte for byte, CR LF included.
 #include "program_runner.h"
@@ -80,14 +81,44 @@ TEST_F(DivavivRun, NamesFromTheCommandLineAreUpperCased)
                      counter_up_to(1) + "\r\nKonvertierung beendet\r\n",
                  result.output);
     EXPECT_TRUE(std::filesystem::exists(dir / "VUR.ERG"));
+}
 
-    auto two = run({"abc.txt", "out/../res.erg", "ignored"});
-    EXPECT_EQ(two.exit_status, 1);  // OUT/ does not exist: the name is used unchanged but for case
-    std::filesystem::create_directory(dir / "OUT");
-    two = run({"abc.txt", "out/../res.erg", "ignored"});
-    EXPECT_EQ(two.exit_status, 0);
-    EXPECT_NE(two.output.find("ABC.TXT --> OUT/../RES.ERG\r\n"), std::string::npos);
-    EXPECT_EQ(read_file(dir / "RES.ERG"), read_file(dir / "VUR.ERG"));
+// The directory part was once upper-cased too, so that no file outside an
+// upper-case directory could be used.
+TEST_F(DivavivRun, OnlyTheNamePartIsUpperCased)
+{
+    std::filesystem::create_directories(dir / "radio" / "lists");
+    write_file(dir / "radio" / "lists" / "ABC.TXT", "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n");
+    auto result = run({"radio/lists/abc.txt", "radio/../radio/res.erg", "ignored"});
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes(banner + jo40hd_line + "radio/lists/ABC.TXT --> radio/../radio/RES.ERG\r\n" + counter_up_to(1) +
+                     "\r\nKonvertierung beendet\r\n",
+                 result.output);
+    EXPECT_EQ(read_file(dir / "radio" / "RES.ERG"), "DL 136 45 14 28 Germany\r\n");
+
+    result = run({(dir.path() / "radio" / "lists" / "abc.txt").string(), (dir.path() / "radio" / "x.erg").string()});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "radio" / "X.ERG"));
+}
+
+// Windows editors often save a list with a byte-order mark; the header was
+// then rejected.
+TEST_F(DivavivRun, AByteOrderMarkBeforeTheHeaderIsPassedOver)
+{
+    const std::string list = "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n";
+    write_file(dir / "VUR.DAT", "\xEF\xBB\xBF" + list);
+    auto result = run();
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counter_up_to(1) + "\r\nKonvertierung beendet\r\n",
+                 result.output);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), "DL 136 45 14 28 Germany\r\n");
+    // Only all three bytes, and only at the very start.
+    for (const std::string& lead : {std::string("\xEF\xBB"), std::string("\r\xEF\xBB\xBF"), std::string(" \xEF\xBB\xBF")}) {
+        write_file(dir / "VUR.DAT", lead + list);
+        result = run();
+        EXPECT_EQ(result.exit_status, 1);
+        expect_bytes(banner + header_error, result.output);
+    }
 }
 
 TEST_F(DivavivRun, AListWithOnlyAHeaderGivesAnEmptyResultAndNoCounter)
@@ -169,9 +200,32 @@ TEST_F(DivavivRun, ErrorPathsReportOneMessageAndExitWithStatus1)
         auto result = run(c.arguments);
         EXPECT_EQ(result.exit_status, 1);
         expect_bytes(banner + c.message, result.output);
-        // The result file is created or emptied before the input is looked at.
-        EXPECT_EQ(read_file(dir / "VUR.ERG"), c.arguments.size() < 2 ? "" : "old result\r\n");
+        // A run that stops before it has anything to write leaves the result alone.
+        EXPECT_EQ(read_file(dir / "VUR.ERG"), "old result\r\n");
     }
+}
+
+// The result file was once emptied before the list was looked at, so that
+// two names swapped emptied the station list.
+TEST_F(DivavivRun, SwappedNamesLeaveTheStationListAlone)
+{
+    const std::string list = "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n";
+    write_file(dir / "VUR.DAT", list);
+    write_file(dir / "VUR.ERG", "DL 136 45 14 28 Germany\r\n");
+    auto result = run({"VUR.ERG", "VUR.DAT"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes(banner + header_error, result.output);
+    EXPECT_EQ(read_file(dir / "VUR.DAT"), list);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), "DL 136 45 14 28 Germany\r\n");
+
+    // A result file that is missing is still created; a longer one is cut to the new result.
+    std::filesystem::remove(dir / "VUR.ERG");
+    result = run({"nothere.dat"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), "");
+    write_file(dir / "VUR.ERG", std::string(1000, 'x'));
+    EXPECT_EQ(run().exit_status, 0);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), "DL 136 45 14 28 Germany\r\n");
 }
 
 TEST_F(DivavivRun, ADirectoryIsNotAStationList)

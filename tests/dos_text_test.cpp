@@ -129,6 +129,32 @@ TEST(TextReader, SkipUntilCountsAllButCarriageReturns)
     }
 }
 
+TEST(TextReader, PassesOverAMarkerOnlyAtTheVeryStart)
+{
+    struct marker_case {
+        std::string bytes;
+        std::string first_line;
+    };
+    const marker_case cases[] = {
+        {"\xEF\xBB\xBFMy QTH", "My QTH"},
+        {"\xEF\xBBMy QTH", "\xEF\xBBMy QTH"},
+        {"\r\xEF\xBB\xBFMy", "\xEF\xBB\xBFMy"},
+        {"\xEF\xBB", "\xEF\xBB"},
+    };
+    for (const auto& c : cases)
+        for (std::size_t step : {1, 2, 1000}) {
+            SCOPED_TRACE(c.bytes + " step " + std::to_string(step));
+            piecewise_source source(c.bytes, step);
+            text_reader reader(source, 4096);
+            reader.skip_marker_at_start("\xEF\xBB\xBF");
+            std::string line;
+            ASSERT_TRUE(reader.read_line(line, 19));
+            EXPECT_EQ(line, c.first_line);
+            reader.skip_marker_at_start("My");  // too late: nothing happens
+            EXPECT_FALSE(reader.read_line(line, 19));
+        }
+}
+
 TEST(TextReader, ALineCutShortByAReadErrorIsNoLine)
 {
     for (std::size_t buffer : {2, 4096}) {

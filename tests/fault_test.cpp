@@ -1,5 +1,8 @@
-// The real binaries against what batch runs meet: FIFOs, files they may not
-// read or write, files beyond 4 GiB, and binary garbage.
+// SPDX-License-Identifier: MIT
+// The real binaries against what batch runs and failing machines bring:
+// FIFOs, files they may not read or write, files beyond 4 GiB, binary
+// garbage, closed standard descriptors, a full or closed standard output,
+// failing reads, files shortened by another program, too little memory.
 #include "program_runner.h"
 #include "test_doubles.h"
 
@@ -14,14 +17,35 @@
 
 namespace {
 
+using testing_support::mail_header;
+using testing_support::read_fault;
 using testing_support::read_file;
 using testing_support::run_as;
+using testing_support::run_options;
 using testing_support::run_program;
 using testing_support::scratch_directory;
 using testing_support::write_file;
 namespace fs = std::filesystem;
 
 const std::string banner = "Konvertierung VUR-Datenbank V1.0\r\n";
+const std::string good_line = "DL:Germany:14:51.0:10.0:28\r\n";
+const std::string good_result = "DL 136 45 14 28 Germany\r\n";
+
+std::string station_list(int records)
+{
+    std::string list = "My QTH : JO40HD\r\n";
+    for (int i = 0; i < records; ++i)
+        list += good_line;
+    return list;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string all;
+    for (int i = 0; i < times; ++i)
+        all += text;
+    return all;
+}
 
 TEST(Faults, DivavivReadsAStationListFromAFifo)
 {
@@ -47,7 +71,7 @@ TEST(Faults, DivavivReportsAStationListItMayNotRead)
     dir.open_to_all();
     write_file(dir / "VUR.DAT", "My QTH : JO40HD\r\n");
     fs::permissions(dir / "VUR.DAT", fs::perms::none);
-    auto result = run_program(DIVAVIV_PROGRAM, {}, dir.path(), run_as::unprivileged);
+    auto result = run_program(DIVAVIV_PROGRAM, {}, dir.path(), {.who = run_as::unprivileged});
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.output, banner + "Error: VUR.DAT konnte nicht zum Lesen geoeffnet werden\r\n");
     EXPECT_TRUE(fs::exists(dir / "VUR.ERG"));  // created all the same
@@ -60,7 +84,7 @@ TEST(Faults, SizefixLeavesAReadOnlyMailFileAlone)
     const std::string mail = testing_support::mail_header("??????") + "\r\nbody\r\n";
     write_file(dir / "RO.MAI", mail);
     fs::permissions(dir / "RO.MAI", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    auto result = run_program(SIZEFIX_PROGRAM, {"RO.MAI"}, dir.path(), run_as::unprivileged);
+    auto result = run_program(SIZEFIX_PROGRAM, {"RO.MAI"}, dir.path(), {.who = run_as::unprivileged});
     EXPECT_EQ(result.exit_status, 2);
     EXPECT_EQ(result.output, "Datei RO.MAI nicht gefunden.\r\n");
     EXPECT_EQ(read_file(dir / "RO.MAI"), mail);
@@ -133,6 +157,153 @@ TEST(Faults, DivavivSurvivesBinaryGarbage)
         ++lines;
     EXPECT_EQ(lines, expected_lines);
     EXPECT_NE(result.output.find("\r\nKonvertierung beendet\r\n"), std::string::npos);
+}
+
+// Started with a standard descriptor closed, a program once opened its
+// files as that descriptor, and its console text, once the buffer was full,
+// went into them.
+TEST(Faults, NoFileIsOpenedAsAStandardDescriptor)
+{
+    scratch_directory dir;
+    // Every header too short: 2,000 warnings, far more than a console buffer holds.
+    const std::string mail = repeated("\x01short\r\n", 2000);
+    write_file(dir / "A.MAI", mail);
+    auto result = run_program(SIZEFIX_PROGRAM, {"A.MAI"}, dir.path(), {.close_output = true});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(read_file(dir / "A.MAI"), mail);
+
+    write_file(dir / "VUR.DAT", station_list(10'000));
+    result = run_program(DIVAVIV_PROGRAM, {}, dir.path(), {.close_input = true, .close_output = true});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), repeated(good_result, 10'000));
+    EXPECT_EQ(read_file(dir / "VUR.DAT"), station_list(10'000));
+}
+
+// A failed write to standard output was once lost, or killed the program
+// by SIGPIPE with its result file cut short.
+TEST(Faults, AFailedWriteToStandardOutputIsReportedAfterAllFileWork)
+{
+    scratch_directory dir;
+    const std::string divaviv_error = "Error: Standardausgabe konnte nicht geschrieben werden\r\n";
+    const std::string sizefix_error = "Fehler: Standardausgabe konnte nicht geschrieben werden\r\n";
+    const std::string broken = mail_header("??????") + "\r\nabcde\r\n";
+    const std::string repaired = mail_header("000052") + "\r\nabcde\r\n";
+    write_file(dir / "VUR.DAT", station_list(10'000));
+    const run_options full{.output_file = "/dev/full"};
+    const run_options pipe_closed_early{.output_pipe_bytes = 100};
+
+    struct failure_case {
+        const char* name;
+        const char* program;
+        std::vector<std::string> arguments;
+        run_options options;
+        int status;
+        std::string message;
+    };
+    const failure_case cases[] = {
+        {"divaviv > /dev/full", DIVAVIV_PROGRAM, {}, full, 1, divaviv_error},
+        {"divaviv | head -c 100", DIVAVIV_PROGRAM, {}, pipe_closed_early, 1, divaviv_error},
+        {"divaviv --help > /dev/full", DIVAVIV_PROGRAM, {"--help"}, full, 1, divaviv_error},
+        {"divaviv --version > /dev/full", DIVAVIV_PROGRAM, {"--version"}, full, 1, divaviv_error},
+        {"sizefix > /dev/full", SIZEFIX_PROGRAM, {"A.MAI"}, full, 2, sizefix_error},
+        {"sizefix --check > /dev/full", SIZEFIX_PROGRAM, {"--check", "A.MAI"}, full, 2, sizefix_error},
+        {"sizefix --help > /dev/full", SIZEFIX_PROGRAM, {"--help"}, full, 2, sizefix_error},
+        {"sizefix --version > /dev/full", SIZEFIX_PROGRAM, {"--version"}, full, 2, sizefix_error},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir / "VUR.ERG");
+        write_file(dir / "A.MAI", broken);
+        auto result = run_program(c.program, c.arguments, dir.path(), c.options);
+        EXPECT_EQ(result.signal, 0);
+        EXPECT_EQ(result.exit_status, c.status);
+        EXPECT_EQ(result.errors, c.message);
+        if (c.arguments.empty()) {
+            EXPECT_EQ(read_file(dir / "VUR.ERG"), repeated(good_result, 10'000));
+        }
+        if (c.arguments == std::vector<std::string>{"A.MAI"}) {
+            EXPECT_EQ(read_file(dir / "A.MAI"), repaired);
+        }
+    }
+}
+
+// A read error in the middle of the list once ended it like its end:
+// "Konvertierung beendet" and exit status 0, most lines missing.
+TEST(Faults, AStationListThatCannotBeReadToItsEndIsAFailure)
+{
+    scratch_directory dir;
+    write_file(dir / "VUR.DAT", station_list(100));
+    write_file(dir / "VUR.ERG", "old\r\n");
+    // 1000 bytes hold the header and 35 whole records; the 36th is cut short.
+    auto result = run_program(DIVAVIV_PROGRAM, {}, dir.path(), {.environment = read_fault("/VUR.DAT", "eio", 1000)});
+    EXPECT_EQ(result.exit_status, 1);
+    const std::string tail = "Zeilen: 35\r\r\nError: VUR.DAT konnte nicht vollstaendig gelesen werden\r\n";
+    ASSERT_GE(result.output.size(), tail.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), repeated(good_result, 35));
+
+    // Both at once: the write message, then the read message.
+    fs::create_symlink("/dev/full", dir / "FULL.ERG");
+    result = run_program(DIVAVIV_PROGRAM, {"vur.dat", "full.erg"}, dir.path(),
+                         {.environment = read_fault("/VUR.DAT", "eio", 1000)});
+    EXPECT_EQ(result.exit_status, 1);
+    const std::string both = "\r\nError: FULL.ERG konnte nicht vollstaendig geschrieben werden\r\n"
+                             "Error: VUR.DAT konnte nicht vollstaendig gelesen werden\r\n";
+    ASSERT_GE(result.output.size(), both.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - both.size()), both);
+}
+
+// A line too long for the memory once aborted the run with an empty result
+// file, the lines converted before it lost.
+TEST(Faults, ALineTooLongForTheMemoryEndsTheRunAsAReadError)
+{
+    if (PROGRAMS_SANITIZED)
+        GTEST_SKIP() << "a sanitizer runtime needs more address space than any limit leaves";
+    scratch_directory dir;
+    write_file(dir / "VUR.DAT", station_list(3) + "DL:" + std::string(24 << 20, 'n') + ":14:51.0:10.0:28\r\n" + good_line);
+    auto result = run_program(DIVAVIV_PROGRAM, {}, dir.path(), {.address_space_limit = std::size_t{32} << 20});
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_EQ(result.exit_status, 1);
+    const std::string tail = "Zeilen: 3\r\r\nError: VUR.DAT konnte nicht vollstaendig gelesen werden\r\n";
+    ASSERT_GE(result.output.size(), tail.size());
+    EXPECT_EQ(result.output.substr(result.output.size() - tail.size()), tail);
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), repeated(good_result, 3));
+}
+
+// A mail file shortened by another program while it was repaired once grew
+// back with a field written past its new end, and was reported done.
+TEST(Faults, AMailFileShortenedWhileItIsReadNeverGrowsAndIsReported)
+{
+    scratch_directory dir;
+    const std::string message = mail_header("??????") + "\r\nabcde\r\n";  // 53 bytes, length 52
+    struct shrink_case {
+        const char* name;
+        int messages;
+        std::size_t cut_to;
+        std::vector<std::string> arguments;
+        std::string console;
+    };
+    const shrink_case cases[] = {
+        {"cut inside the first message", 2, 20, {"T.MAI"}, "T.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n"},
+        {"checking", 2, 20, {"--check", "T.MAI"}, "T.MAI: Lesefehler, Datei nur teilweise geprueft.\r\n"},
+        // More than one buffer: what is still there is repaired, up to the cut.
+        {"cut after many messages", 3000, 100'000, {"T.MAI"},
+         "T.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = repeated(message, c.messages);
+        write_file(dir / "T.MAI", file);
+        auto result = run_program(SIZEFIX_PROGRAM, c.arguments, dir.path(),
+                                  {.environment = read_fault("/T.MAI", "truncate", 1, c.cut_to)});
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.output, c.console);
+        std::string expected = file.substr(0, c.cut_to);
+        if (c.arguments.size() == 1)
+            for (std::size_t at = 0; at + message.size() <= c.cut_to; at += message.size())
+                expected.replace(at + 35, 6, "000052");
+        EXPECT_EQ(read_file(dir / "T.MAI"), expected);
+    }
 }
 
 }  // namespace

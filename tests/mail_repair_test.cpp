@@ -123,5 +123,34 @@ TEST(RepairMailData, AFailedWriteEndsTheFile)
     EXPECT_EQ(run.image, mail_header("000046") + "\r\n" + mail_header("b") + "\r\n" + mail_header("c") + "\r\n");
 }
 
+// Another program may shorten the file while it is read: no field is
+// computed from bytes that are gone, none is written past the new end.
+TEST(RepairMailData, AFileThatShrinksEndsAsAReadErrorAtTheFirstMessageItLost)
+{
+    std::string file;
+    for (int i = 0; i < 1000; ++i)
+        file += mail_header("??????") + "\r\nabcde\r\n";  // 54 bytes each
+    struct shrink_case {
+        std::size_t after, to;
+        std::size_t repaired;  // messages written
+    };
+    // Seen in the first batch; seen in the second, after the first was
+    // written (the bytes were there then); inside the last message, found
+    // at the end of the file; and nothing shrinks.
+    for (const shrink_case& c : {shrink_case{100, 1000, 18}, shrink_case{20'000, 10'000, 256},
+                                 shrink_case{53'990, 53'999, 999}, shrink_case{60'000, 54'000, 1000}}) {
+        SCOPED_TRACE(std::to_string(c.after) + " -> " + std::to_string(c.to));
+        testing_support::piecewise_source source(file, 4096);
+        source.shrink(c.after, c.to);
+        repair_result run = testing_support::repair_from(source, file);
+        EXPECT_EQ(run.end, c.repaired == 1000 ? mail_end::complete : mail_end::read_error);
+        EXPECT_EQ(run.writes, static_cast<int>(c.repaired));
+        std::string expected = file;
+        for (std::size_t m = 0; m < c.repaired; ++m)
+            expected.replace(m * 54 + 35, 6, "000052");
+        EXPECT_EQ(run.image, expected);
+    }
+}
+
 }  // namespace
 }  // namespace sizefix

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end runs of the sizefix binary on real files: console messages,
 // exit status and the rewritten bytes.
 #include "program_runner.h"
@@ -108,27 +109,22 @@ TEST_F(SizefixRun, OnlyRegularFilesAreOpened)
     expect_bytes(repaired, read_file(dir / "REAL.MAI"));  // through the link
 }
 
-TEST_F(SizefixRun, WildcardsExpandInDirectoryOrderWithTheDirectoryPart)
+// The names a pattern matched were once handled in the file system's own
+// order, which differs from run to run and machine to machine.
+TEST_F(SizefixRun, WildcardsExpandSortedByNameWithTheDirectoryPart)
 {
     fs::create_directories(dir / "box" / "sub.mai");
-    for (const char* name : {"a.mai", "b.mai", "c.txt", ".hidden.mai"})
+    for (const char* name : {"m.mai", "b.mai", "Z.mai", "c.txt", "a.mai", "k.mai", "y.mai", "d.mai", ".hidden.mai"})
         write_file(dir / "box" / name, broken);
     fs::create_symlink("a.mai", dir / "box" / "link.mai");
     fs::create_symlink("nowhere", dir / "box" / "dangling.mai");
 
     auto result = run({"box/*.mai", "box/*.none", "b?x/*.mai"});
     EXPECT_EQ(result.exit_status, 2);
-
-    // The order is the directory's own; compare the set, then the shape.
-    std::string out = result.output;
-    for (const char* line : {"box/a.mai fertig.\r\n", "box/b.mai fertig.\r\n", "box/link.mai fertig.\r\n"})
-        EXPECT_NE(out.find(line), std::string::npos) << line;
-    EXPECT_EQ(out.find("hidden"), std::string::npos);
-    EXPECT_EQ(out.find("sub.mai"), std::string::npos);
-    EXPECT_EQ(out.find("dangling"), std::string::npos);
-    const std::string tail = "Datei box/*.none nicht gefunden.\r\nDatei b?x/*.mai nicht gefunden.\r\n";
-    ASSERT_GE(out.size(), tail.size());
-    expect_bytes(tail, out.substr(out.size() - tail.size()));
+    expect_bytes("box/Z.mai fertig.\r\nbox/a.mai fertig.\r\nbox/b.mai fertig.\r\nbox/d.mai fertig.\r\n"
+                 "box/k.mai fertig.\r\nbox/link.mai fertig.\r\nbox/m.mai fertig.\r\nbox/y.mai fertig.\r\n"
+                 "Datei box/*.none nicht gefunden.\r\nDatei b?x/*.mai nicht gefunden.\r\n",
+                 result.output);
     expect_bytes(broken, read_file(dir / "box" / "c.txt"));
     expect_bytes(broken, read_file(dir / "box" / ".hidden.mai"));
     expect_bytes(repaired, read_file(dir / "box" / "b.mai"));
@@ -182,7 +178,36 @@ TEST_F(SizefixRun, CheckReportsWrongFieldsAndWritesNothing)
     EXPECT_NE(result.output.find("N.MAI ist keine PMS-Maildatei!\r\nDatei GONE.MAI nicht gefunden.\r\n"),
               std::string::npos);
 
+    // Without a file name the check is a wrong call, not a wrong length.
     result = run({"--check"});
+    EXPECT_EQ(result.exit_status, 2);
+    expect_bytes("Fehler: SIZEFIX FILENAME [...]\r\n", result.output);
+}
+
+// "sizefix x.mai --check" once repaired x.mai, then reported a missing file
+// named --check.
+TEST_F(SizefixRun, CheckAnywhereBeforeTwoDashesChecksEveryName)
+{
+    write_file(dir / "X.MAI", broken);
+    write_file(dir / "--check", broken);
+    auto result = run({"X.MAI", "--check"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes("X.MAI: Nachricht bei Byte 0: Laenge 000052, eingetragen ??????\r\n"
+                 "X.MAI: Nachricht bei Byte 54: Laenge 000046, eingetragen xxxxxx\r\nX.MAI geprueft.\r\n",
+                 result.output);
+    expect_bytes(broken, read_file(dir / "X.MAI"));
+
+    // After "--" every argument is a name, a second "--" too.
+    result = run({"--check", "--", "--check"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_NE(result.output.find("--check geprueft.\r\n"), std::string::npos);
+    expect_bytes(broken, read_file(dir / "--check"));
+    result = run({"--", "--check", "--"});
+    EXPECT_EQ(result.exit_status, 2);
+    expect_bytes("--check fertig.\r\nDatei -- nicht gefunden.\r\n", result.output);
+    expect_bytes(repaired, read_file(dir / "--check"));
+
+    result = run({"--"});
     EXPECT_EQ(result.exit_status, 1);
     expect_bytes("Fehler: SIZEFIX FILENAME [...]\r\n", result.output);
 }

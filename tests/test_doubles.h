@@ -84,12 +84,10 @@ struct repair_result {
     int writes = 0;
 };
 
-// A repair of `file` in memory: wrong fields are written into the image.
-// Reads come in pieces of `piece` bytes and fail from `fail_read_at` on;
-// write number `fail_on_write` (from 1) fails, and so does a write outside
-// the image.
-inline repair_result repair(std::string_view file, std::size_t piece = 7, std::size_t fail_read_at = SIZE_MAX,
-                            int fail_on_write = 0)
+// A repair in memory of `file`, read through `source`: wrong fields are
+// written into the image. Write number `fail_on_write` (from 1) fails, and
+// so does a write outside the image.
+inline repair_result repair_from(common::byte_source& source, std::string_view file, int fail_on_write = 0)
 {
     class image_sink final : public sizefix::message_sink {
     public:
@@ -113,10 +111,17 @@ inline repair_result repair(std::string_view file, std::size_t piece = 7, std::s
         int fail_on_write_;
     };
     repair_result result{sizefix::mail_end::complete, std::string(file), {}, 0};
-    piecewise_source source(file, piece, fail_read_at);
     image_sink sink(result, fail_on_write);
     result.end = sizefix::scan_mail(source, sink);
     return result;
+}
+
+// The same with reads in pieces of `piece` bytes that fail from `fail_read_at` on.
+inline repair_result repair(std::string_view file, std::size_t piece = 7, std::size_t fail_read_at = SIZE_MAX,
+                            int fail_on_write = 0)
+{
+    piecewise_source source(file, piece, fail_read_at);
+    return repair_from(source, file, fail_on_write);
 }
 
 // A mail header line of `length` characters (SOH included, line end not)

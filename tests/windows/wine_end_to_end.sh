@@ -51,6 +51,14 @@ check_status "divaviv sample" 0 "$status"
 check "divaviv sample console" "$source_dir/tests/data/sample_console.out" out
 check "divaviv sample VUR.ERG" "$source_dir/tests/data/sample_VUR.ERG" VUR.ERG
 
+# Only the name part is upper-cased; the directory part is used as typed.
+mkdir -p radio
+printf 'My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n' >radio/VUR.DAT
+run "\"$bin\\divaviv.exe\" z:radio\\vur.dat radio/res.erg"
+expect 'Konvertierung VUR-Datenbank V1.0\r\nEigener Locator: JO40HD = 50.15N 8.62O\r\nz:radio\\VUR.DAT --> radio/RES.ERG\r\nZeilen: 1\r\r\nKonvertierung beendet\r\n'
+check "divaviv directory part as typed" expected out
+check_status "divaviv directory part status" 0 "$status"
+
 # divaviv /? touches no file.
 rm -f VUR.ERG
 run "\"$bin\\divaviv.exe\" /?"
