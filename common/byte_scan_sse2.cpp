@@ -56,18 +56,23 @@ scan_result scan_to(const char* begin, const char* end, char stop)
         if (hit)
             break;
     }
-    while (end - p >= 16) {
+    // Blocks without a stop add their CRs in the vector; only the block with
+    // the stop needs a count of bits (at most three such rounds: no wrap).
+    __m128i counters = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i carriage_returns = _mm_cmpeq_epi8(v, crs);
         auto found = static_cast<unsigned>(
             _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, stops), _mm_cmpeq_epi8(v, marks))));
-        auto cr_bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
         if (found != 0) {
+            auto cr_bits = static_cast<unsigned>(_mm_movemask_epi8(carriage_returns));
             int first = std::countr_zero(found);
+            cr_count += sum_counters(counters);
             return {p + first, cr_count + static_cast<std::size_t>(std::popcount(cr_bits & ((1u << first) - 1u)))};
         }
-        cr_count += static_cast<std::size_t>(std::popcount(cr_bits));
-        p += 16;
+        counters = _mm_sub_epi8(counters, carriage_returns);
     }
+    cr_count += sum_counters(counters);
     return detail::scan_plain(p, end, stop, cr_count);
 }
 

@@ -28,8 +28,20 @@ public:
     void put_line(std::string_view text)
     {
         put_plain(text);
-        write_raw("\r\n", 2);
+        end_line();
     }
+    void end_line() { write_raw("\r\n", 2); }
+
+    // Room in the buffer for `size` bytes of text without line feeds, to be
+    // written in place and handed over with commit(end of what was written);
+    // nullptr when `size` is more than the buffer holds or the output is lost.
+    char* room(std::size_t size)
+    {
+        if (size > capacity_ - used_ && size <= capacity_)
+            flush();
+        return size <= capacity_ - used_ && !failed_ ? buffer_.get() + used_ : nullptr;
+    }
+    void commit(char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
     // Hands everything buffered to the sink; false once any write failed.
     bool flush();

@@ -57,4 +57,10 @@ bool read_integer(field_cursor& cursor, std::int16_t& value);
 // Underflow gives the correctly rounded value (0 or a subnormal).
 bool read_real(field_cursor& cursor, double& value);
 
+// The same two syntaxes on the bytes from `p`, no whitespace skipped: the
+// end of what was taken, or nullptr (and `value` untouched) when the text
+// there is no number.
+const char* scan_integer(const char* p, const char* end, std::int16_t& value);
+const char* scan_real(const char* p, const char* end, double& value);
+
 }  // namespace divaviv

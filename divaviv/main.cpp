@@ -129,14 +129,13 @@ int run(int argc, char** argv)
     progress_counter converted_lines(console, common::console_is_terminal());
     const great_circle_origin origin = make_origin(own.longitude, own.latitude);
     station_record record;
-    std::string_view text;
-    std::string line;
-    while (!result_file.failed() && station_list.next_line(text)) {
-        text = text_before_nul(text);
-        if (!is_record_line(text))
+    record_parser parser;
+    std::string_view line;
+    while (!result_file.failed() && station_list.next_line(line)) {
+        line = text_before_nul(line);
+        if (!is_record_line(line))
             continue;
-        line.assign(text);
-        split_record(line, record);
+        parser.parse(line, record);
         // The list holds east-positive longitudes; the geometry wants west.
         great_circle_course course = course_to(origin, -record.longitude, record.latitude);
         write_result_line(result_file, record, course.distance, course.bearing);

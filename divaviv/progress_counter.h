@@ -26,19 +26,54 @@ public:
     {
     }
 
-    void count_line();
+    void count_line()
+    {
+        advance();
+        if (!terminal_)
+            show();
+        else
+            count_on_terminal();
+    }
     // Shows the last count if the terminal has not seen it yet.
     void finish();
     std::uint16_t count() const { return count_; }
 
 private:
-    void show();
+    static constexpr std::size_t digits_at = 8;  // after "Zeilen: "
+
+    // The count and its decimal text, kept in step without formatting anew.
+    void advance()
+    {
+        if (++count_ == 0) {
+            text_[digits_at] = '0';
+            digits_ = 1;
+        } else {
+            std::size_t i = digits_at + digits_;
+            while (i > digits_at && text_[i - 1] == '9')
+                text_[--i] = '0';
+            if (i > digits_at) {
+                ++text_[i - 1];
+            } else {
+                text_[digits_at] = '1';
+                text_[digits_at + digits_++] = '0';
+            }
+        }
+        text_[digits_at + digits_] = '\r';
+    }
+    void show()
+    {
+        console_.put_plain(std::string_view(text_, digits_at + digits_ + 1));
+        shown_ = true;
+    }
+    void count_on_terminal();
 
     common::text_writer& console_;
     bool terminal_;
     clock::time_point (*now_)();
     std::uint16_t count_ = 0;  // wraps to 0 after 65535, as the count always has
-    bool shown_ = true;        // the console holds the current count
+    char text_[16] = "Zeilen: 0\r";
+    std::size_t digits_ = 1;
+    bool shown_ = true;  // the console holds the current count
     unsigned since_clock_check_ = 0;
     clock::time_point last_shown_;
 };

@@ -32,7 +32,8 @@ bool check_header(std::string_view line, station_header& header);
 bool is_record_line(std::string_view line);
 
 // The text fields are views into the line they were split from, valid until
-// that line changes.
+// that line changes. Written out, a space in the tag shows as '@' and an '@'
+// in the name as a space, so they may hold the text as split or as typed.
 struct station_record {
     std::string_view tag;
     std::string_view name;
@@ -50,6 +51,35 @@ void replace_char(std::string& text, char from, char to);
 // fields not read keep the value they had, so a record reused from line to
 // line carries them over from the previous converted line.
 void split_record(std::string& line, station_record& record);
+
+// The numeric fields, in the order they stand in a record line.
+enum numeric_field { value1_field, latitude_field, longitude_field, value2_field, numeric_fields };
+
+// How a numeric field of a line was read, where not as written: bits.
+enum field_problem : std::uint8_t {
+    unreadable = 1,    // not read: it keeps the value of the line before
+    partly_read = 2,   // followed directly by what is no separator, which became the next field
+    out_of_range = 4,  // a latitude beyond +-90 or a longitude beyond +-180 degrees
+};
+
+struct field_report {
+    std::uint8_t problems[numeric_fields] = {};
+    bool any() const { return (problems[0] | problems[1] | problems[2] | problems[3]) != 0; }
+};
+
+// The same split as split_record, in one pass over the line as it stands,
+// which is left unchanged; tells on the way which numbers were not read as
+// written. The record's text fields are valid until the next parse.
+class record_parser {
+public:
+    field_report parse(std::string_view line, station_record& record);
+
+private:
+    // Lines that fit are read from a copy with zeros after it, so that
+    // numbers can be read eight bytes at a time up to the line's end.
+    static constexpr std::size_t padding = 16;
+    char padded_[4096 + padding];
+};
 
 // "tag distance bearing value1 value2 name" and a line end.
 void write_result_line(common::text_writer& out, const station_record& record, std::uint16_t distance,

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Splitting a record line and the number syntax: nothing is read outside
-// the line, text fields are views into it, and every real read is the
-// correctly rounded value of the literal it took.
+// the line, text fields are views into it, every real read is the correctly
+// rounded value of the literal it took, and the one-pass parser gives what
+// the plain split gives.
 #include "field_syntax.h"
 #include "fuzz_check.h"
+#include "record_paths.h"
 #include "station_list.h"
 
 #include <charconv>
@@ -57,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::string line(reinterpret_cast<const char*>(data), size);
     check_numbers(line);
+    FUZZ_CHECK(testing_support::compare_record_paths(line).empty());
 
     divaviv::station_record record{"old", "old", 1, 2.0, 3.0, 4};
     divaviv::split_record(line, record);

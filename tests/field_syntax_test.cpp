@@ -49,18 +49,22 @@ TEST(ReadInteger, ChoosesTheBaseAsACLiteralAndKeepsTheLow16Bits)
         {"@14", false, 0, ""},
         {"x14", false, 0, ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        field_cursor cursor{c.text};
-        std::int16_t value = 1234;
-        ASSERT_EQ(read_integer(cursor, value), c.readable);
-        if (c.readable) {
-            EXPECT_EQ(value, c.value);
-            EXPECT_EQ(cursor.text.substr(cursor.position), c.rest);
-        } else {
-            EXPECT_EQ(value, 1234);  // an unreadable field leaves the value alone
+    // Alone, and with more of a line after it (numbers are read eight bytes
+    // at a time where the line goes on far enough).
+    for (const auto& c : cases)
+        for (const std::string tail : {"", ":51.0:10.0:28 and more"}) {
+            const std::string text = c.text + tail;
+            SCOPED_TRACE(text);
+            field_cursor cursor{text};
+            std::int16_t value = 1234;
+            ASSERT_EQ(read_integer(cursor, value), c.readable);
+            if (c.readable) {
+                EXPECT_EQ(value, c.value);
+                EXPECT_EQ(cursor.text.substr(cursor.position), c.rest + tail);
+            } else {
+                EXPECT_EQ(value, 1234);  // an unreadable field leaves the value alone
+            }
         }
-    }
 }
 
 struct real_case {
@@ -105,18 +109,20 @@ TEST(ReadReal, ReadsDecimalNumbersAndRejectsABrokenExponent)
         {"@51.0", false, 0, ""},
         {"e5", false, 0, ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        field_cursor cursor{c.text};
-        double value = 99.5;
-        ASSERT_EQ(read_real(cursor, value), c.readable);
-        if (c.readable) {
-            EXPECT_EQ(value, c.value);
-            EXPECT_EQ(cursor.text.substr(cursor.position), c.rest);
-        } else {
-            EXPECT_EQ(value, 99.5);
+    for (const auto& c : cases)
+        for (const std::string tail : {"", ":10.0:28 and more of the line"}) {
+            const std::string text = c.text + tail;
+            SCOPED_TRACE(text);
+            field_cursor cursor{text};
+            double value = 99.5;
+            ASSERT_EQ(read_real(cursor, value), c.readable);
+            if (c.readable) {
+                EXPECT_EQ(value, c.value);
+                EXPECT_EQ(cursor.text.substr(cursor.position), c.rest + tail);
+            } else {
+                EXPECT_EQ(value, 99.5);
+            }
         }
-    }
 }
 
 TEST(ReadReal, UnderflowKeepsTheSign)
@@ -165,11 +171,13 @@ TEST(ReadReal, AgreesWithFromCharsOnGeneratedLiterals)
         std::string text;
         if (next() % 4 == 0)
             text += '-';
-        for (unsigned i = 0, k = next() % 19; i < k; ++i)
+        // Mostly short runs of digits, as lists hold them, sometimes long ones.
+        auto digits = [&] { return static_cast<unsigned>(next() % 3 == 0 ? next() % 19 : next() % 9); };
+        for (unsigned i = 0, k = digits(); i < k; ++i)
             text += static_cast<char>('0' + next() % 10);
         if (next() % 3 != 0) {
             text += '.';
-            for (unsigned i = 0, k = next() % 19; i < k; ++i)
+            for (unsigned i = 0, k = digits(); i < k; ++i)
                 text += static_cast<char>('0' + next() % 10);
         }
         if (next() % 5 == 0) {
@@ -183,11 +191,17 @@ TEST(ReadReal, AgreesWithFromCharsOnGeneratedLiterals)
             continue;  // no digits at all
         if (text[0] == '-')
             expected = -expected;
-        field_cursor cursor{text};
-        double value = 0;
-        ASSERT_TRUE(read_real(cursor, value)) << text;
-        ASSERT_EQ(value, expected) << text;
-        ASSERT_EQ(std::signbit(value), std::signbit(expected)) << text;
+        // Bare, and with the rest of a line after it, so that both the byte
+        // loop and the eight-byte reading are held to from_chars.
+        const std::string line = text + ":10.0:28 rest of the line";
+        for (std::string_view literal : {std::string_view(text), std::string_view(line)}) {
+            field_cursor cursor{literal};
+            double value = 0;
+            ASSERT_TRUE(read_real(cursor, value)) << literal;
+            ASSERT_EQ(value, expected) << literal;
+            ASSERT_EQ(std::signbit(value), std::signbit(expected)) << literal;
+            ASSERT_EQ(cursor.position, text.size()) << literal;
+        }
     }
 }
 

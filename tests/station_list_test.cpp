@@ -1,5 +1,8 @@
 #include "station_list.h"
 
+#include "record_paths.h"
+#include "test_doubles.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +102,59 @@ TEST(SplitRecord, ReadsSixFieldsAndKeepsThePreviousValuesOfUnreadNumbers)
         EXPECT_EQ(record.latitude, c.latitude);
         EXPECT_EQ(record.longitude, c.longitude);
         EXPECT_EQ(record.value2, c.value2);
+    }
+}
+
+// Lines built from the pieces that matter to the split: every separator,
+// spaces and '@' inside fields, numbers of every syntax and length, signs,
+// junk glued to numbers, empty and missing fields, long lines.
+TEST(ParseRecord, GivesWhatThePlainSplitGivesOnGeneratedLines)
+{
+    testing_support::random_bits random(2024);
+    const char* const pieces[] = {":", ";", "\t", "\v", "\f", " ", "@", "::", "DL", "4U 1ITU", "Fed. Rep.",
+                                  "14", "08", "010", "0x1C", "0x", "-5", "+7", "40000", "2147483648",
+                                  "51.0", "-33.9", ".5", "5.", "1e3", "10.0E", "2.5e-1x", "41,7", "41.7N",
+                                  "123456789.123456789", "-0.0", "e", "-", "+", ".", "0", "00000001", "x"};
+    for (int n = 0; n < 100000; ++n) {
+        std::string line;
+        for (unsigned i = 0, count = 1 + random.below(16); i < count; ++i)
+            line += pieces[random.below(sizeof pieces / sizeof *pieces)];
+        if (random.below(200) == 0)
+            line.insert(random.below(static_cast<unsigned>(line.size()) + 1), std::string(5000, 'n'));
+        ASSERT_EQ(testing_support::compare_record_paths(line), "") << line;
+    }
+}
+
+TEST(ParseRecord, ReportsTheNumbersNotReadAsWritten)
+{
+    struct report_case {
+        const char* line;
+        std::uint8_t value1, latitude, longitude, value2;
+    };
+    const std::uint8_t none = 0, unread = unreadable, partly = partly_read, range = out_of_range;
+    const report_case cases[] = {
+        {"DL:Germany:14:51.0:10.0:28", none, none, none, none},
+        {"DL:Germany:14:41,7:10.0:28", none, partly, unread, unread},
+        {"DL:Germany:14:41.7N:10.0:28", none, partly, unread, unread},
+        {"DL:Germany:08:51.0:10.0:28", partly, none, none, partly},  // 0, then 8, 51.0 and 10 of "10.0"
+        {"DL:Germany", unread, unread, unread, unread},
+        {"DL:Germany:14:91.0:-180.5:28", none, range, range, none},
+        {"DL:Germany:14:410,5:10:28", none, partly | range, unread, unread},
+        {"DL:Germany: 14:51.0:10.0:28", unread, unread, unread, unread},
+        {"DL:Germany:14 :51.0:10.0:28", partly, unread, unread, unread},
+        {"DL:Germany:14:51.0:10.0E:28", none, none, unread, unread},
+        {"DL:Germany:14:-90:180:28;more", none, none, none, none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        station_record record;
+        record_parser parser;
+        field_report report = parser.parse(c.line, record);
+        EXPECT_EQ(report.problems[value1_field], c.value1);
+        EXPECT_EQ(report.problems[latitude_field], c.latitude);
+        EXPECT_EQ(report.problems[longitude_field], c.longitude);
+        EXPECT_EQ(report.problems[value2_field], c.value2);
+        EXPECT_EQ(report.any(), c.value1 != 0 || c.latitude != 0 || c.longitude != 0 || c.value2 != 0);
     }
 }
 
