@@ -2,8 +2,10 @@
 // DIVAVIV: converts a station list into distances and bearings from the own
 // locator. The steps of main() are the steps of the run, in order.
 #include "console.h"
+#include "country_file.h"
 #include "file_descriptor.h"
 #include "geometry.h"
+#include "line_warnings.h"
 #include "options.h"
 #include "progress_counter.h"
 #include "station_list.h"
@@ -13,6 +15,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -46,37 +49,72 @@ std::string_view text_before_nul(std::string_view line)
 void usage(common::text_writer& console)
 {
     console.put("Aufruf: DIVAVIV [EINGABE [AUSGABE]]\n"
+                "       DIVAVIV --import LAENDERDATEI LOCATOR > VUR.DAT\n"
                 "Rechnet eine Stationsliste (EINGABE, sonst VUR.DAT) in Entfernung (km) und\n"
                 "Richtung (Grad) vom eigenen Locator um und schreibt AUSGABE (sonst VUR.ERG).\n"
                 "Erste Zeile der Liste: \"My QTH : JO40HD\"; jede weitere Zeile:\n"
                 "Kennung:Name:Zahl:Breite:Laenge:Zahl (Laenge nach Osten positiv).\n"
                 "Dateinamen (nicht Verzeichnisse) werden in Grossbuchstaben gewandelt.\n"
+                "Zahlen, die nicht wie geschrieben gelesen wurden, meldet eine Warnung am Ende.\n"
+                "  --import    schreibt aus der Laenderdatei der Logbuecher (cty.dat) eine\n"
+                "              Stationsliste fuer den LOCATOR auf die Standardausgabe\n"
                 "  --help, -h  diese Hilfe\n"
                 "  --version   Programmversion\n"
                 "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
-                "Kopfzeile nicht auswertbar oder Standardausgabe nicht schreibbar.\n");
+                "Kopfzeile oder Laenderdatei nicht auswertbar, Standardausgabe nicht schreibbar.\n");
 }
 
-int run(int argc, char** argv)
+// --import: the country file whole, checked, then the station list on
+// standard output; on any error nothing at all is written there.
+int import_country_file(const char* file_name, const char* locator)
+{
+    common::text_writer& errors = common::error_console();
+    locator_position own;
+    if (!parse_locator(locator, own)) {
+        errors.put(std::string("Error: 'My QTH : ") + locator + "' nicht auswertbar\n");
+        return 1;
+    }
+    common::file_descriptor file = common::open_file(file_name, common::open_mode::read_stream);
+    if (!file.is_open()) {
+        errors.put(std::string("Error: ") + file_name + " konnte nicht zum Lesen geoeffnet werden\n");
+        return 1;
+    }
+    common::fd_source source(file.get());
+    common::text_reader reader(source);
+    std::vector<std::string> records;
+    country_file_error error;
+    if (!read_country_file(reader, records, error)) {
+        errors.put(std::string("Error: ") + file_name + " Zeile " + std::to_string(error.line) + ": " + error.what +
+                   "\n");
+        return 1;
+    }
+    if (reader.failed()) {
+        errors.put(std::string("Error: ") + file_name + " konnte nicht vollstaendig gelesen werden\n");
+        return 1;
+    }
+    if (records.empty()) {
+        errors.put(std::string("Error: ") + file_name + " enthaelt keinen Eintrag\n");
+        return 1;
+    }
+    common::text_writer& list = common::console();
+    list.put(std::string("My QTH : ") + locator + "\n");
+    for (const std::string& record : records)
+        list.put_line(record);
+    return 0;
+}
+
+// The conversion: the steps of the run, in order. The arguments are the
+// names as given, or nullptr for the defaults.
+int convert(const char* list_argument, const char* result_argument)
 {
     common::text_writer& console = common::console();
-
-    // Asking for help or the version touches no file.
-    if (argc == 2 && common::is_help_option(argv[1])) {
-        usage(console);
-        return 0;
-    }
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        console.put("DIVAVIV " PMS_TOOLS_VERSION "\n");
-        return 0;
-    }
 
     // 1. Banner.
     console.put("Konvertierung VUR-Datenbank V1.0\n");
 
     // 2. File names.
-    std::string input_name = argc > 1 ? dos_name(argv[1]) : "VUR.DAT";
-    std::string output_name = argc > 2 ? dos_name(argv[2]) : "VUR.ERG";
+    std::string input_name = list_argument ? dos_name(list_argument) : "VUR.DAT";
+    std::string output_name = result_argument ? dos_name(result_argument) : "VUR.ERG";
 
     // 3. Both files are opened before either result is looked at, so the
     // result file is created whenever it can be; it is emptied only once
@@ -130,12 +168,15 @@ int run(int argc, char** argv)
     const great_circle_origin origin = make_origin(own.longitude, own.latitude);
     station_record record;
     record_parser parser;
-    std::string_view line;
-    while (!result_file.failed() && station_list.next_line(line)) {
+    line_warnings warnings;
+    for (std::string_view line; !result_file.failed();) {
+        const std::int64_t line_number = station_list.line_feeds() + 1;
+        if (!station_list.next_line(line))
+            break;
         line = text_before_nul(line);
         if (!is_record_line(line))
             continue;
-        parser.parse(line, record);
+        warnings.note(line_number, parser.parse(line, record));
         // The list holds east-positive longitudes; the geometry wants west.
         great_circle_course course = course_to(origin, -record.longitude, record.latitude);
         write_result_line(result_file, record, course.distance, course.bearing);
@@ -152,12 +193,38 @@ int run(int argc, char** argv)
         console.put("Error: " + output_name + " konnte nicht vollstaendig geschrieben werden\n");
     if (station_list.failed())
         console.put("Error: " + input_name + " konnte nicht vollstaendig gelesen werden\n");
-    if (!written || station_list.failed())
-        return 1;
-    console.put("Konvertierung beendet\n");
+    if (written && !station_list.failed())
+        console.put("Konvertierung beendet\n");
+    // After the final message, so that they never come between the counts.
+    console.flush();
+    warnings.write(common::error_console(), input_name);
 
     // 10. The files close as they go out of scope.
-    return 0;
+    return written && !station_list.failed() ? 0 : 1;
+}
+
+int run(int argc, char** argv)
+{
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+
+    // Asking for help or the version touches no file.
+    if (arguments.size() == 1 && common::is_help_option(arguments[0])) {
+        usage(common::console());
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        common::console().put("DIVAVIV " PMS_TOOLS_VERSION "\n");
+        return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "--import") {
+        if (arguments.size() != 3) {
+            common::error_console().put("Error: --import braucht LAENDERDATEI und LOCATOR\n");
+            return 1;
+        }
+        return import_country_file(argv[2], argv[3]);
+    }
+    // Arguments beyond the second are ignored.
+    return convert(argc > 1 ? argv[1] : nullptr, argc > 2 ? argv[2] : nullptr);
 }
 
 }  // namespace

@@ -306,4 +306,120 @@ TEST_F(DivavivRun, HelpAndVersionTouchNoFile)
     expect_bytes(banner + "Error: --HELP konnte nicht zum Lesen geoeffnet werden\r\n", result.output);
 }
 
+// Numbers that were not read as written once went by in silence: '41,7'
+// or '41.7N' put a station on another continent, '08' read as 0.
+TEST_F(DivavivRun, WarnsOfNumbersNotReadAsWrittenAfterTheRun)
+{
+    const std::string list = "My QTH : JO40HD    rest of line 1 makes a record\r\n"  // line 1, twice
+                             "DL:Germany:14:51.0:10.0:28\r\n"
+                             "I:Comma:15:41,7:12.5:28\r\n"
+                             "I:North:15:41.7N:12.5:28\r\n"
+                             " skipped\r\n"
+                             "Z:Zero eight:08:51.0:10.0:28\r\n"
+                             "M:Missing:14\r\n"
+                             "R:Range:14:95.0:-190.0:28\r\n";
+    write_file(dir / "VUR.DAT", list);
+    auto result = run();
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counter_up_to(7) + "\r\nKonvertierung beendet\r\n",
+                 result.output);
+    const std::string w = "Warnung: VUR.DAT Zeile ";
+    const std::string unread = " nicht lesbar, Wert der Zeile davor verwendet\r\n";
+    expect_bytes(w + "1: erste Zahl" + unread + w + "1: Breite" + unread + w + "1: Laenge" + unread + w +
+                     "1: zweite Zahl" + unread +                                                 //
+                     w + "3: Breite nur teilweise gelesen\r\n" + w + "3: Laenge" + unread + w +  //
+                     "3: zweite Zahl" + unread +                                                 //
+                     w + "4: Breite nur teilweise gelesen\r\n" + w + "4: Laenge" + unread + w +  //
+                     "4: zweite Zahl" + unread +                                                 //
+                     w + "6: erste Zahl nur teilweise gelesen\r\n" + w + "6: zweite Zahl nur teilweise gelesen\r\n" +
+                     w + "7: Breite" + unread + w + "7: Laenge" + unread + w + "7: zweite Zahl" + unread +  //
+                     w + "8: Breite ausserhalb des Bereichs\r\n" + w + "8: Laenge ausserhalb des Bereichs\r\n",
+                 result.errors);
+    // The result is what it always was: unread numbers carried over (the
+    // first line's are 0). Distances and bearings as rotctl's qrb gives them.
+    expect_bytes("rest@of@line@1@makes@a@record 5636 191 0 0 \r\n"
+                 "DL 136 45 14 28 Germany\r\n"
+                 "I 1023 173 15 28 Comma\r\n"   // 41 N 10 E
+                 "I 945 173 15 28 North\r\n"    // 41.7 N 10 E
+                 "Z 6100 125 0 10 Zero eight\r\n"  // 8 N 51 E
+                 "M 6100 125 14 10 Missing\r\n"
+                 "R 3908 3 14 28 Range\r\n",
+                 read_file(dir / "VUR.ERG"));
+}
+
+TEST_F(DivavivRun, ShowsTheFirstTwentyLinesWithWarningsAndCountsTheRest)
+{
+    std::string list = "My QTH : JO40HD\r\n";
+    for (int i = 0; i < 25; ++i)
+        list += "DL:Germany:14:51.0N:10.0:28\r\n";
+    write_file(dir / "VUR.DAT", list);
+    auto result = run({"vur.dat"});
+    EXPECT_EQ(result.exit_status, 0);
+    std::string expected;
+    for (int line = 2; line <= 21; ++line)
+        for (const char* field : {"Breite nur teilweise gelesen", "Laenge nicht lesbar, Wert der Zeile davor verwendet",
+                                  "zweite Zahl nicht lesbar, Wert der Zeile davor verwendet"})
+            expected += "Warnung: VUR.DAT Zeile " + std::to_string(line) + ": " + field + "\r\n";
+    expected += "Warnung: 5 weitere Zeilen mit Feldern, die nicht wie geschrieben gelesen wurden\r\n";
+    expect_bytes(expected, result.errors);
+}
+
+TEST_F(DivavivRun, ImportsTheCountryFileAsAStationList)
+{
+    write_file(dir / "cty.dat", "Monaco:                   14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n"
+                                "    3A,=3A/4Z5KJ/LH;\n"
+                                "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
+                                "    DA,DB,DC;\n"
+                                "Vietnam:                  26:  49:  AS:   15.80:  -107.90:    -7.0:  3W:\n"
+                                "    3W,XV;\n");
+    auto result = run({"--import", "cty.dat", "JO40HD"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.errors, "");
+    const std::string list = "My QTH : JO40HD\r\n"
+                             "3A:Monaco:14:43.73:7.40:27\r\n"
+                             "DL:Fed. Rep. of Germany:14:51.00:10.00:28\r\n"
+                             "3W:Vietnam:26:15.80:107.90:49\r\n";
+    expect_bytes(list, result.output);
+    EXPECT_FALSE(std::filesystem::exists(dir / "VUR.ERG"));  // the import converts nothing
+
+    // What it writes is a list the program reads without a warning.
+    write_file(dir / "VUR.DAT", result.output);
+    auto converted = run();
+    EXPECT_EQ(converted.exit_status, 0);
+    EXPECT_EQ(converted.errors, "");
+    expect_bytes("3A 719 188 14 27 Monaco\r\nDL 136 45 14 28 Fed. Rep. of Germany\r\n3W 9308 73 26 49 Vietnam\r\n",
+                 read_file(dir / "VUR.ERG"));
+}
+
+TEST_F(DivavivRun, AnImportThatFailsWritesNothingToStandardOutput)
+{
+    write_file(dir / "bad.dat", "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A;\n"
+                                "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A\n    3A;\n");
+    write_file(dir / "empty.dat", "\r\n\r\n");
+    struct failure {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const failure cases[] = {
+        {{"--import", "bad.dat", "JO40HD"},
+         "Error: bad.dat Zeile 3: kein Eintrag 'Name: CQ: ITU: Kontinent: Breite: Laenge: UTC: Praefix:'\r\n"},
+        {{"--import", "empty.dat", "JO40HD"}, "Error: empty.dat enthaelt keinen Eintrag\r\n"},
+        {{"--import", "none.dat", "JO40HD"}, "Error: none.dat konnte nicht zum Lesen geoeffnet werden\r\n"},
+        {{"--import", "bad.dat", "JO40HY"}, "Error: 'My QTH : JO40HY' nicht auswertbar\r\n"},
+        {{"--import", "bad.dat", "JO40HD x"}, "Error: 'My QTH : JO40HD x' nicht auswertbar\r\n"},
+        {{"--import", "bad.dat"}, "Error: --import braucht LAENDERDATEI und LOCATOR\r\n"},
+        {{"--import", "bad.dat", "JO40HD", "more"}, "Error: --import braucht LAENDERDATEI und LOCATOR\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        auto result = run(c.arguments);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.output, "");
+        expect_bytes(c.message, result.errors);
+    }
+    // The file name is used as typed.
+    write_file(dir / "Lower.Dat", "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A;\n");
+    EXPECT_EQ(run({"--import", "Lower.Dat", "jo40hd"}).output, "My QTH : jo40hd\r\n3A:Monaco:14:43.73:7.40:27\r\n");
+}
+
 }  // namespace

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#include "country_file.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace divaviv {
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_blank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool all_digits(std::string_view text)
+{
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return !text.empty();
+}
+
+// A zone: up to three digits, written without its leading zeros.
+bool zone(std::string_view text, std::string& out)
+{
+    if (!all_digits(text) || text.size() > 3)
+        return false;
+    while (text.size() > 1 && text.front() == '0')
+        text.remove_prefix(1);
+    out = text;
+    return true;
+}
+
+// Degrees as "[-]digits[.digits]", within +-limit.
+bool degrees(std::string_view text, double limit)
+{
+    std::string_view unsigned_part = text;
+    if (!unsigned_part.empty() && (unsigned_part.front() == '-' || unsigned_part.front() == '+'))
+        unsigned_part.remove_prefix(1);
+    std::size_t point = unsigned_part.find('.');
+    if (!all_digits(unsigned_part.substr(0, point)) ||
+        (point != std::string_view::npos && !all_digits(unsigned_part.substr(point + 1))))
+        return false;
+    double value = 0;
+    auto [end, error] = std::from_chars(unsigned_part.data(), unsigned_part.data() + unsigned_part.size(), value);
+    return error == std::errc() && end == unsigned_part.data() + unsigned_part.size() && value <= limit;
+}
+
+// The same degrees with the other sign, digits unchanged; zero stays unsigned.
+std::string negated(std::string_view degrees)
+{
+    bool negative = degrees.front() == '-';
+    if (negative || degrees.front() == '+')
+        degrees.remove_prefix(1);
+    bool zero = degrees.find_first_not_of("0.") == std::string_view::npos;
+    return (negative || zero ? "" : "-") + std::string(degrees);
+}
+
+// Characters that would end a field, or the record, in a station list.
+bool splits_a_field(std::string_view text) { return text.find_first_of(":;\t\v\f") != std::string_view::npos; }
+
+// The entity line as a record, or the reason it is none.
+std::string entity_record(std::string_view line, std::string& record)
+{
+    std::string_view fields[8];
+    for (std::string_view& field : fields) {
+        std::size_t colon = line.find(':');
+        if (colon == std::string_view::npos)
+            return "kein Eintrag 'Name: CQ: ITU: Kontinent: Breite: Laenge: UTC: Praefix:'";
+        field = trimmed(line.substr(0, colon));
+        line.remove_prefix(colon + 1);
+    }
+    if (!trimmed(line).empty())
+        return "mehr als acht Felder";
+    const std::string_view name = fields[0], latitude = fields[4], longitude = fields[5], prefix = fields[7];
+    std::string cq, itu;
+    if (name.empty() || splits_a_field(name))
+        return "Name fehlt oder enthaelt ein Trennzeichen";
+    if (!zone(fields[1], cq))
+        return "CQ-Zone nicht lesbar";
+    if (!zone(fields[2], itu))
+        return "ITU-Zone nicht lesbar";
+    if (!degrees(latitude, 90.0))
+        return "Breite nicht lesbar";
+    if (!degrees(longitude, 180.0))
+        return "Laenge nicht lesbar";
+    if (prefix.empty() || prefix.find(' ') != std::string_view::npos || splits_a_field(prefix))
+        return "Praefix fehlt oder enthaelt ein Trennzeichen";
+    record.assign(prefix).append(":").append(name).append(":").append(cq).append(":").append(latitude);
+    record.append(":").append(negated(longitude)).append(":").append(itu);
+    return {};
+}
+
+}  // namespace
+
+bool read_country_file(common::text_reader& reader, std::vector<std::string>& records, country_file_error& error)
+{
+    bool aliases_open = false;  // the last entity's alias list has not ended with ';'
+    std::int64_t last_line = 0;
+    for (std::string_view line;;) {
+        std::int64_t number = reader.line_feeds() + 1;
+        if (!reader.next_line(line))
+            break;
+        if (trimmed(line).empty())
+            continue;
+        last_line = number;
+        if (is_blank(line.front())) {
+            if (!aliases_open) {
+                error = {number, records.empty() ? "Aliaszeile vor dem ersten Eintrag"
+                                                 : "Aliaszeile nach dem ';' des Eintrags"};
+                return false;
+            }
+            aliases_open = trimmed(line).back() != ';';
+            continue;
+        }
+        if (aliases_open) {
+            error = {number, "die Aliasliste davor endet nicht mit ';'"};
+            return false;
+        }
+        std::string record;
+        if (std::string what = entity_record(line, record); !what.empty()) {
+            error = {number, what};
+            return false;
+        }
+        records.push_back(std::move(record));
+        aliases_open = true;
+    }
+    if (aliases_open) {
+        error = {last_line, "die Aliasliste endet nicht mit ';'"};
+        return false;
+    }
+    return true;
+}
+
+}  // namespace divaviv
