@@ -6,7 +6,6 @@
 namespace divaviv {
 namespace {
 
-constexpr double earth_radius_km = 6371.221;
 // 1 - cos^2 below this is taken as a sine of sine_floor, which keeps every
 // divisor and square-root argument in range (it also absorbs rounding below 0).
 constexpr double sine_threshold = 1e-12;

@@ -11,6 +11,9 @@
 
 namespace divaviv {
 
+// The Earth as a sphere of this radius, in kilometres.
+inline constexpr double earth_radius_km = 6371.221;
+
 struct locator_position {
     char text[7] = {};       // the locator, field and subsquare letters upper-cased
     double longitude = 0.0;  // degrees, west positive: centre of the square

@@ -9,10 +9,12 @@
 #include "options.h"
 #include "progress_counter.h"
 #include "station_list.h"
+#include "station_map.h"
 #include "text_reader.h"
 #include "text_writer.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +35,27 @@ std::string dos_name(std::string_view argument)
 }
 
 // Two decimals, an exact half going to the even digit, as printf does.
-void put_fixed2(common::text_writer& console, double value)
+std::string fixed2(double value)
 {
     char text[400];
     auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    console.put(std::string_view(text, static_cast<std::size_t>(result.ptr - text)));
+    return std::string(text, result.ptr);
+}
+
+// The map after the run; one that would replace the list or the result is
+// not written at all.
+bool write_map(const char* name, const station_map& chart, bool would_replace_a_file)
+{
+    if (would_replace_a_file)
+        return false;
+    common::file_descriptor file = common::open_file(name, common::open_mode::write_truncate);
+    if (!file.is_open())
+        return false;
+    common::fd_sink sink(file.get());
+    common::text_writer out(sink);
+    chart.write(out);
+    bool written = out.flush();
+    return file.close() && written;
 }
 
 // A line is text: whatever follows a NUL byte in it is not part of it.
@@ -48,7 +66,7 @@ std::string_view text_before_nul(std::string_view line)
 
 void usage(common::text_writer& console)
 {
-    console.put("Aufruf: DIVAVIV [EINGABE [AUSGABE]]\n"
+    console.put("Aufruf: DIVAVIV [--map KARTE] [EINGABE [AUSGABE]]\n"
                 "       DIVAVIV --import LAENDERDATEI LOCATOR > VUR.DAT\n"
                 "Rechnet eine Stationsliste (EINGABE, sonst VUR.DAT) in Entfernung (km) und\n"
                 "Richtung (Grad) vom eigenen Locator um und schreibt AUSGABE (sonst VUR.ERG).\n"
@@ -56,6 +74,8 @@ void usage(common::text_writer& console)
                 "Kennung:Name:Zahl:Breite:Laenge:Zahl (Laenge nach Osten positiv).\n"
                 "Dateinamen (nicht Verzeichnisse) werden in Grossbuchstaben gewandelt.\n"
                 "Zahlen, die nicht wie geschrieben gelesen wurden, meldet eine Warnung am Ende.\n"
+                "  --map KARTE zeichnet dazu die Stationen in eine Azimutalkarte um den eigenen\n"
+                "              Standort (SVG, Name wie angegeben)\n"
                 "  --import    schreibt aus der Laenderdatei der Logbuecher (cty.dat) eine\n"
                 "              Stationsliste fuer den LOCATOR auf die Standardausgabe\n"
                 "  --help, -h  diese Hilfe\n"
@@ -104,8 +124,8 @@ int import_country_file(const char* file_name, const char* locator)
 }
 
 // The conversion: the steps of the run, in order. The arguments are the
-// names as given, or nullptr for the defaults.
-int convert(const char* list_argument, const char* result_argument)
+// names as given, or nullptr for the defaults and for no map.
+int convert(const char* list_argument, const char* result_argument, const char* map_name)
 {
     common::text_writer& console = common::console();
 
@@ -150,13 +170,9 @@ int convert(const char* list_argument, const char* result_argument)
 
     // 7. Own position and the two file names.
     const locator_position& own = header.own_position;
-    console.put("Eigener Locator: ");
-    console.put(header.locator_as_typed);
-    console.put(" = ");
-    put_fixed2(console, own.latitude);
-    console.put("N ");
-    put_fixed2(console, -own.longitude);
-    console.put("O\n");
+    const std::string own_line = "Eigener Locator: " + header.locator_as_typed + " = " + fixed2(own.latitude) +
+                                 "N " + fixed2(-own.longitude) + "O";
+    console.put(own_line + "\n");
     console.put(input_name + " --> " + output_name + "\n");
 
     // 8. Records.
@@ -169,6 +185,9 @@ int convert(const char* list_argument, const char* result_argument)
     station_record record;
     record_parser parser;
     line_warnings warnings;
+    std::optional<station_map> chart;
+    if (map_name)
+        chart.emplace(own, own_line);
     for (std::string_view line; !result_file.failed();) {
         const std::int64_t line_number = station_list.line_feeds() + 1;
         if (!station_list.next_line(line))
@@ -180,12 +199,16 @@ int convert(const char* list_argument, const char* result_argument)
         // The list holds east-positive longitudes; the geometry wants west.
         great_circle_course course = course_to(origin, -record.longitude, record.latitude);
         write_result_line(result_file, record, course.distance, course.bearing);
+        if (chart)
+            chart->add(record.tag, course);
         converted_lines.count_line();
     }
 
     // 9. Final message, or the report of a result file not fully written
     // or a list not fully read.
     converted_lines.finish();
+    const bool map_would_replace_a_file =
+        map_name && (common::same_file(input.get(), map_name) || common::same_file(output.get(), map_name));
     bool written = result_file.flush();
     written = output.close() && written;
     console.put("\n");
@@ -195,12 +218,15 @@ int convert(const char* list_argument, const char* result_argument)
         console.put("Error: " + input_name + " konnte nicht vollstaendig gelesen werden\n");
     if (written && !station_list.failed())
         console.put("Konvertierung beendet\n");
+    bool map_written = !chart || write_map(map_name, *chart, map_would_replace_a_file);
+    if (!map_written)
+        console.put(std::string("Error: ") + map_name + " konnte nicht geschrieben werden\n");
     // After the final message, so that they never come between the counts.
     console.flush();
     warnings.write(common::error_console(), input_name);
 
     // 10. The files close as they go out of scope.
-    return written && !station_list.failed() ? 0 : 1;
+    return written && !station_list.failed() && map_written ? 0 : 1;
 }
 
 int run(int argc, char** argv)
@@ -223,8 +249,18 @@ int run(int argc, char** argv)
         }
         return import_country_file(argv[2], argv[3]);
     }
+    const char* map_name = nullptr;
+    if (!arguments.empty() && arguments[0] == "--map") {
+        if (arguments.size() < 2) {
+            common::error_console().put("Error: --map braucht einen Dateinamen\n");
+            return 1;
+        }
+        map_name = argv[2];
+        argv += 2;
+        argc -= 2;
+    }
     // Arguments beyond the second are ignored.
-    return convert(argc > 1 ? argv[1] : nullptr, argc > 2 ? argv[2] : nullptr);
+    return convert(argc > 1 ? argv[1] : nullptr, argc > 2 ? argv[2] : nullptr, map_name);
 }
 
 }  // namespace

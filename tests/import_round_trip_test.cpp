@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,15 +20,6 @@ using testing_support::run_program;
 using testing_support::scratch_directory;
 
 const fs::path country_file = "/usr/share/tlf/cty.dat";  // Debian package tlf
-
-std::string on_path(const std::string& program)
-{
-    std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string directory; std::getline(path, directory, ':');)
-        if (!directory.empty() && fs::exists(fs::path(directory) / program))
-            return (fs::path(directory) / program).string();
-    return {};
-}
 
 std::vector<std::string> split(const std::string& text, char separator)
 {
@@ -51,7 +41,7 @@ std::vector<std::string> lines(const std::string& text)
 
 TEST(ImportRoundTrip, AgreesWithRotctlForEveryEntityOfTheCountryFile)
 {
-    const std::string rotctl = on_path("rotctl");
+    const std::string rotctl = testing_support::find_on_path("rotctl");
     if (rotctl.empty() || !fs::exists(country_file))
         GTEST_SKIP() << "needs rotctl (libhamlib-utils) and " << country_file << " (tlf)";
     scratch_directory dir;

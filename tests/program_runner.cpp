@@ -120,6 +120,15 @@ program_result run_program(const std::string& program, const std::vector<std::st
     return result;
 }
 
+std::string find_on_path(const std::string& program)
+{
+    std::stringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
+    for (std::string directory; std::getline(path, directory, ':');)
+        if (!directory.empty() && ::access((std::filesystem::path(directory) / program).c_str(), X_OK) == 0)
+            return (std::filesystem::path(directory) / program).string();
+    return {};
+}
+
 std::vector<std::string> read_fault(const std::string& file, const std::string& mode, std::size_t after,
                                     std::size_t truncate_to)
 {

@@ -39,6 +39,9 @@ struct run_options {
 program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
                            const std::filesystem::path& working_directory, const run_options& options = {});
 
+// The full path of a program found on PATH, or empty.
+std::string find_on_path(const std::string& program);
+
 // The library that fails or shortens reads of one file (tests/read_fault_shim.cpp):
 // the environment for a run with it preloaded. `file` is matched against
 // the end of the path read from; `mode` is "eio" (every read from byte

@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: MIT
+// divaviv --map end to end: the run stays as it is, the chart is well
+// formed, every station's dot is where its result line puts it, a real
+// renderer draws land and sea where they are, and a map that cannot be
+// written is reported.
+#include "program_runner.h"
+#include "station_map.h"
+#include "svg_paths.h"
+#include "test_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::read_file;
+using testing_support::write_file;
+namespace fs = std::filesystem;
+
+// The chart's frame: centre and rim in pixels, the rim half the Earth's
+// circumference on the sphere of the distances.
+constexpr double centre_x = 500, centre_y = 580, rim = 440;
+constexpr double half_circumference = std::numbers::pi * 6371.221;
+
+const std::string stations = "VK:Sydney:30:-33.9:151.2:59\r\n"
+                             "K:New York:5:40.7:-74.0:8\r\n"
+                             "PY:Rio:11:-22.9:-43.2:15\r\n"
+                             "ZS:Cape Town:38:-33.9:18.4:57\r\n"
+                             "JA:Tokyo:25:35.7:139.7:45\r\n"
+                             "KL:Anchorage:1:61.2:-149.9:1\r\n"
+                             "5Z:Nairobi:37:-1.3:36.8:48\r\n"
+                             "VE:Vancouver:3:49.3:-123.1:2\r\n";
+
+struct pixel {
+    int red, green, blue;
+};
+
+class rendered {
+public:
+    // The chart drawn by rsvg-convert at its own size, read through pngtopnm.
+    bool draw(const fs::path& svg, const fs::path& directory)
+    {
+        std::string rsvg = testing_support::find_on_path("rsvg-convert");
+        std::string pnm = testing_support::find_on_path("pngtopnm");
+        if (rsvg.empty() || pnm.empty())
+            return false;
+        auto png = testing_support::run_program(rsvg, {svg.string(), "-o", (directory / "map.png").string()}, directory);
+        auto ppm = testing_support::run_program(pnm, {(directory / "map.png").string()}, directory);
+        if (png.exit_status != 0 || ppm.exit_status != 0)
+            return false;
+        std::istringstream in(ppm.output);
+        std::string magic;
+        int max = 0;
+        in >> magic >> width_ >> height_ >> max;
+        in.get();
+        bytes_ = ppm.output.substr(static_cast<std::size_t>(in.tellg()));
+        return magic == "P6" && max == 255 && bytes_.size() == static_cast<std::size_t>(3 * width_ * height_);
+    }
+    pixel at(double x, double y) const
+    {
+        auto i = 3 * (static_cast<std::size_t>(std::lround(y)) * static_cast<std::size_t>(width_) +
+                      static_cast<std::size_t>(std::lround(x)));
+        return {static_cast<unsigned char>(bytes_[i]), static_cast<unsigned char>(bytes_[i + 1]),
+                static_cast<unsigned char>(bytes_[i + 2])};
+    }
+    int width_ = 0, height_ = 0;
+
+private:
+    std::string bytes_;
+};
+
+bool near(pixel p, pixel colour)
+{
+    return std::abs(p.red - colour.red) + std::abs(p.green - colour.green) + std::abs(p.blue - colour.blue) <= 24;
+}
+
+// A dot's red, at its middle blended a little with what lies under its edge.
+bool dot_red(pixel p) { return p.red > 150 && p.red - p.green > 80 && p.red - p.blue > 80; }
+
+const pixel sea{0xd6, 0xe8, 0xf5}, land{0xef, 0xe4, 0xc6};
+
+// Where a result line's distance and bearing put a station.
+void course_position(const std::string& result_line, double& x, double& y)
+{
+    std::istringstream fields(result_line);
+    std::string tag;
+    double distance = 0, bearing = 0;
+    fields >> tag >> distance >> bearing;
+    double r = distance / half_circumference * rim;
+    x = centre_x + r * std::sin(bearing * std::numbers::pi / 180);
+    y = centre_y - r * std::cos(bearing * std::numbers::pi / 180);
+}
+
+std::vector<std::string> result_lines(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(read_file(file));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, line.size() - 1));  // less the CR
+    return lines;
+}
+
+class DivavivMap : public testing_support::program_test {
+protected:
+    DivavivMap() : program_test(DIVAVIV_PROGRAM) {}
+};
+
+TEST_F(DivavivMap, TheRunStaysAsItIsAndEveryStationHasItsDot)
+{
+    write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\n" + stations);
+    auto plain = run();
+    const std::string plain_result = read_file(dir / "VUR.ERG");
+    auto mapped = run({"--map", "Karte.svg"});
+    EXPECT_EQ(mapped.exit_status, 0);
+    expect_bytes(plain.output, mapped.output);
+    expect_bytes(plain_result, read_file(dir / "VUR.ERG"));
+    const std::string svg = read_file(dir / "Karte.svg");  // the name as typed
+    EXPECT_EQ(svg.find("<script"), std::string::npos);
+    EXPECT_EQ(svg.find("href"), std::string::npos);  // nothing from outside
+
+    if (std::string xmllint = testing_support::find_on_path("xmllint"); !xmllint.empty())
+        EXPECT_EQ(testing_support::run_program(xmllint, {"--noout", "Karte.svg"}, dir.path()).exit_status, 0);
+    else
+        ADD_FAILURE() << "xmllint (libxml2-utils) is not installed";
+
+    std::vector<testing_support::path_piece> dots =
+        testing_support::path_pieces(testing_support::path_data(svg, "stroke-linecap=\"round\""));
+    for (const std::string& line : result_lines(dir / "VUR.ERG")) {
+        SCOPED_TRACE(line);
+        double x = 0, y = 0;
+        course_position(line, x, y);
+        double nearest = 1e9;
+        for (const auto& piece : dots)
+            if (piece.command == 'M')
+                nearest = std::min(nearest, std::hypot(piece.x - x, piece.y - y));
+        EXPECT_LE(nearest, 1.0);
+        EXPECT_NE(svg.find(">" + line.substr(0, line.find(' ')) + "</text>"), std::string::npos);  // labelled
+    }
+}
+
+// Own positions with their antipodes at sea (JO62QM, QF56OD) and on land
+// (BL11BH: Africa lies all round the rim): the dots, land and sea in the
+// picture rsvg-convert draws.
+TEST_F(DivavivMap, ARendererDrawsLandSeaAndStationsWhereTheyAre)
+{
+    struct sample {
+        double north, east;
+        pixel colour;
+    };
+    struct chart_case {
+        const char* locator;
+        double own_north, own_east;
+        std::vector<sample> samples;
+    };
+    const chart_case cases[] = {
+        {"JO62QM", 52.5208, 13.375, {{0, -150, sea}, {-40, -20, sea}, {25, 12, land}, {-25, 135, land}, {-10, -55, land}}},
+        {"QF56OD", -33.8542, 151.2083, {{0, -150, sea}, {-40, -20, sea}, {25, 12, land}, {-10, -55, land}, {38, -30, sea}}},
+        {"BL11BH", 21.3125, -157.875, {{0, -150, sea}, {-40, -20, sea}, {25, 12, land}, {-10, -55, land}, {-22, 24, land}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locator);
+        write_file(dir / "VUR.DAT", std::string("My QTH : ") + c.locator + "\r\n" + stations);
+        ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
+        rendered picture;
+        if (!picture.draw(dir / "map.svg", dir.path())) {
+            ADD_FAILURE() << "rsvg-convert (librsvg2-bin) and pngtopnm (netpbm) are needed";
+            return;
+        }
+        EXPECT_EQ(picture.width_, 1000);
+        EXPECT_EQ(picture.height_, 1080);
+        for (const std::string& line : result_lines(dir / "VUR.ERG")) {
+            double x = 0, y = 0;
+            course_position(line, x, y);
+            if (std::hypot(x - centre_x, y - centre_y) < 10)
+                continue;  // under the own station's mark
+            pixel p = picture.at(x, y);
+            EXPECT_TRUE(dot_red(p)) << line << ": " << p.red << ' ' << p.green << ' ' << p.blue;
+        }
+        divaviv::azimuthal_projection projection(c.own_north, c.own_east, {centre_x, centre_y}, rim);
+        for (const sample& s : c.samples) {
+            divaviv::map_point at = projection.place(s.north, s.east).point;
+            pixel seen = picture.at(at.x, at.y);
+            EXPECT_TRUE(near(seen, s.colour)) << s.north << " N " << s.east << " E: " << seen.red << ' ' << seen.green
+                                              << ' ' << seen.blue;
+        }
+    }
+}
+
+TEST_F(DivavivMap, AMapThatCannotBeWrittenIsReportedAfterTheFinalMessage)
+{
+    const std::string list = "My QTH : JO62QM\r\n" + stations;
+    write_file(dir / "VUR.DAT", list);
+    auto plain = run();
+    const std::string plain_result = read_file(dir / "VUR.ERG");
+    fs::create_symlink("/dev/full", dir / "full.svg");
+    for (const char* map : {"no/such/dir/map.svg", "VUR.DAT", "VUR.ERG", "full.svg"}) {
+        SCOPED_TRACE(map);
+        auto result = run({"--map", map});
+        EXPECT_EQ(result.exit_status, 1);
+        expect_bytes(plain.output + "Error: " + map + " konnte nicht geschrieben werden\r\n", result.output);
+        expect_bytes(plain_result, read_file(dir / "VUR.ERG"));  // complete either way
+        expect_bytes(list, read_file(dir / "VUR.DAT"));
+    }
+    auto missing = run({"--map"});
+    EXPECT_EQ(missing.exit_status, 1);
+    expect_bytes("Error: --map braucht einen Dateinamen\r\n", missing.errors);
+    // No header, no map.
+    write_file(dir / "VUR.DAT", "no header\r\n");
+    EXPECT_EQ(run({"--map", "none.svg"}).exit_status, 1);
+    EXPECT_FALSE(fs::exists(dir / "none.svg"));
+}
+
+TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
+{
+    std::string list = "My QTH : JO62QM\r\n";
+    testing_support::random_bits random(3);
+    for (int i = 0; i < 200'000; ++i)
+        list += "T" + std::to_string(i) + ":N:1:" + std::to_string(random.below(17'800) / 100.0 - 89) + ":" +
+                std::to_string(random.below(36'000) / 100.0 - 180) + ":2\r\n";
+    write_file(dir / "VUR.DAT", list);
+    ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
+    const std::string svg = read_file(dir / "map.svg");
+    EXPECT_LT(svg.size(), 4u << 20);
+    EXPECT_EQ(svg.find(">T1</text>"), std::string::npos);
+    std::vector<testing_support::path_piece> dots =
+        testing_support::path_pieces(testing_support::path_data(svg, "stroke-linecap=\"round\""));
+    std::size_t moves = 0;
+    for (const auto& piece : dots)
+        moves += piece.command == 'M';
+    EXPECT_GT(moves, 10'000u);
+    EXPECT_LT(moves, 200'000u);
+
+    // Up to a thousand stations are labelled.
+    list = "My QTH : JO62QM\r\n";
+    for (int i = 0; i < 1000; ++i)
+        list += "T" + std::to_string(i) + ":N:1:10:" + std::to_string(i % 360 - 180) + ":2\r\n";
+    write_file(dir / "VUR.DAT", list);
+    ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
+    EXPECT_NE(read_file(dir / "map.svg").find(">T999</text>"), std::string::npos);
+}
+
+}  // namespace
