@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes large, realistic inputs for the benchmarks, the same bytes for the
 // same seed on every machine.
 //

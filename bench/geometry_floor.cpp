@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compute floor of a station-list conversion: only the trigonometric
 // and square-root calls the geometry needs per record, over coordinates
 // parsed into memory beforehand, the own position's values worked out once.

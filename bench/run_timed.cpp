@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a command with its standard output sent to a file and prints its
 // wall-clock seconds and peak resident memory in KiB.
 //

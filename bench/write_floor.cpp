@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The write floor of a first repair: one positioned 6-byte write per message
 // at its length field, nothing else. The offsets are found beforehand and the
 // bytes written are those already there, so the file does not change.

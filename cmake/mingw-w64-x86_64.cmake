@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling the Windows executables with MinGW-w64 (Debian package
 # g++-mingw-w64-x86-64); tests of them run under wine.
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake

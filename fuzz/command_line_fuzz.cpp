@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line splitter and the wildcard matcher. The matcher is held
 // against a plain dynamic-programming match.
 #include "command_line.h"

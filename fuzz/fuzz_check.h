@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A property that a fuzz target checks: on failure it says which and aborts,
 // so libFuzzer keeps the input.
 #pragma once

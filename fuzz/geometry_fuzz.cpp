@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The geometry over any own position a locator gives and any finite
 // coordinates a station list can hold: distance and bearing stay in range,
 // and the shared-origin path equals the single calls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The header line as the program reads it (19 characters of the first line)
 // and the locator check.
 #include "fuzz_check.h"

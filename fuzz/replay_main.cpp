@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target over kept inputs (files, or every file of a directory)
 // without libFuzzer, so ordinary test builds check the corpus and every
 // input that once found a fault.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "field_syntax.h"
 #include "test_doubles.h"
 

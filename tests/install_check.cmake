@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a staging directory (DESTDIR) and runs both
 # installed programs from there.
 #   cmake -DBUILD_DIR=... -DSTAGE=... -DVERSION=... -P install_check.cmake
@@ -19,7 +20,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "install failed: ${status}")
 endif()
 
-foreach(installed usr/bin/divaviv usr/bin/sizefix usr/share/man/man1/divaviv.1 usr/share/man/man1/sizefix.1)
+foreach(installed usr/bin/divaviv usr/bin/sizefix usr/share/man/man1/divaviv.1.gz usr/share/man/man1/sizefix.1.gz
+                  usr/share/doc/pms-tools/copyright usr/share/doc/pms-tools/changelog.gz)
   if(NOT EXISTS "${STAGE}/${installed}")
     message(FATAL_ERROR "not installed: ${installed}")
   endif()
@@ -53,12 +55,12 @@ expect_bytes("${work}/A.MAI" "${soh}hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh000052hhhh
 
 find_program(MAN man)
 if(MAN)
-  execute_process(COMMAND ${MAN} -l --warnings=all "${STAGE}/usr/share/man/man1/sizefix.1"
+  execute_process(COMMAND ${MAN} -l --warnings=all "${STAGE}/usr/share/man/man1/sizefix.1.gz"
                   OUTPUT_QUIET ERROR_VARIABLE warnings RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "sizefix.1 does not render cleanly: ${warnings}")
   endif()
-  execute_process(COMMAND ${MAN} -l --warnings=all "${STAGE}/usr/share/man/man1/divaviv.1"
+  execute_process(COMMAND ${MAN} -l --warnings=all "${STAGE}/usr/share/man/man1/divaviv.1.gz"
                   OUTPUT_QUIET ERROR_VARIABLE warnings RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "divaviv.1 does not render cleanly: ${warnings}")

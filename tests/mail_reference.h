@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plain, character-at-a-time reading of the mail layout, written apart
 // from the program's scanner so that the two can be held against each other
 // in property tests and fuzzing.

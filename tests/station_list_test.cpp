@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "station_list.h"
 
 #include "record_paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a program with a command line taken byte for byte from a file, so
 // that tests control exactly what the program's own splitting sees (a shell
 // or wine would quote the arguments their own way). Exits with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the Windows builds of divaviv and sizefix under wine and compares
 # console output, exit status and files byte for byte.
 #   wine_end_to_end.sh BIN_DIR SOURCE_DIR
