@@ -79,6 +79,56 @@ TEST(Documentation, TheMailExampleOfTheSizefixPageIsRightAsItStands)
     EXPECT_EQ(read_file(dir / "EXAMPLE.MAI"), mail);
 }
 
+// The session of the page's EXAMPLES, replayed: each "$ sizefix ..." is run
+// and must print the lines that follow it; "$ echo $?" shows the last exit
+// status; "$ cp -p FROM TO" copies.
+TEST(Documentation, TheSessionOfTheSizefixPageIsWhatTheProgramDoes)
+{
+    std::vector<std::string> mail = example("sizefix.1", "example mail file");
+    ASSERT_EQ(mail.size(), 6u);
+    mail.erase(mail.begin() + 1, mail.begin() + 3);
+    for (std::string& line : mail)
+        if (line[0] == 'S')
+            line[0] = '\x01';
+    scratch_directory dir;
+    std::filesystem::create_directory(dir / "box");
+    write_file(dir / "box" / "b.mai", dos_text(mail));
+    mail[0].replace(35, 6, "000052");
+    write_file(dir / "box" / "a.mai", dos_text(mail));
+
+    const std::vector<std::string> session = example("sizefix.1", "example session");
+    ASSERT_GE(session.size(), 8u);
+    std::string expected, shown;
+    int status = 0;
+    auto compare = [&] {
+        EXPECT_EQ(shown, expected);
+        expected.clear();
+        shown.clear();
+    };
+    for (const std::string& line : session) {
+        if (line.rfind("$ ", 0) != 0) {
+            expected += line + "\r\n";
+            continue;
+        }
+        compare();
+        std::istringstream words(line.substr(2));
+        std::vector<std::string> command;
+        for (std::string word; words >> word;)
+            command.push_back(word);
+        if (command[0] == "sizefix") {
+            auto run = run_program(SIZEFIX_PROGRAM, {command.begin() + 1, command.end()}, dir.path());
+            shown = run.output;
+            status = run.exit_status;
+        } else if (command[0] == "echo") {
+            shown = std::to_string(status) + "\r\n";
+        } else if (command[0] == "cp") {
+            std::filesystem::copy_file(dir / command[2], dir / command[3]);
+        }
+    }
+    compare();
+    EXPECT_EQ(read_file(dir / "box" / "a.mai"), read_file(dir / "box" / "b.mai"));
+}
+
 // What a terminal shows of console output: a carriage return moves back
 // to the start of the line, and what follows overwrites what stood there.
 std::vector<std::string> as_shown(const std::string& output)
