@@ -121,39 +121,38 @@ std::ptrdiff_t fd_source::read(char* buffer, std::size_t size)
 
 bool fd_source::still_has(std::int64_t end) { return !regular_ || regular_size(fd_) >= end; }
 
-bool fd_sink::write(const char* bytes, std::size_t size)
+namespace {
+
+// Hands the bytes to `write_some` (which writes part of them, `done` bytes
+// in) until all are written; false on an error or a write of nothing.
+template <class Write>
+bool write_all(const char* bytes, std::size_t size, Write write_some)
 {
-    while (size > 0) {
-        ssize_t n = ::write(fd_, bytes, size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+    for (std::size_t done = 0; done < size;) {
+        ssize_t n = write_some(bytes + done, size - done, done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
             return false;
-        }
-        if (n == 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
+}  // namespace
+
+bool fd_sink::write(const char* bytes, std::size_t size)
+{
+    return write_all(bytes, size, [this](const char* part, std::size_t length, std::size_t) {
+        return ::write(fd_, part, length);
+    });
+}
+
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size)
 {
-    while (size > 0) {
-        ssize_t n = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            return false;
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-    return true;
+    return write_all(bytes, size, [fd, offset](const char* part, std::size_t length, std::size_t done) {
+        return ::pwrite(fd, part, length, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    });
 }
 
 }  // namespace common
