@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // DIVAVIV: converts a station list into distances and bearings from the own
-// locator. The steps of main() are the steps of the run, in order.
+// locator. The steps of convert() are the steps of the run, in order; run()
+// only picks the task from the options.
 #include "console.h"
 #include "country_file.h"
 #include "file_descriptor.h"
