@@ -378,17 +378,11 @@ station_map::station_map(const locator_position& own, std::string_view title)
       grid_size_(static_cast<std::size_t>(2 * chart_rim) + 2),
       occupied_((grid_size_ * grid_size_ + 63) / 64)
 {
-    for (int bearing = 0; bearing < 360; ++bearing) {
-        sine_[bearing] = std::sin(bearing * degree);
-        cosine_[bearing] = std::cos(bearing * degree);
-    }
 }
 
 void station_map::add(std::string_view tag, great_circle_course course)
 {
-    const double r = course.distance / half_circumference_km * chart_rim;
-    const int bearing = course.bearing % 360;
-    const map_point p{chart_centre.x + r * sine_[bearing], chart_centre.y - r * cosine_[bearing]};
+    const map_point p = projection_.at_course(course.distance, course.bearing);
     // One dot per pixel, whatever the number of stations: at the pixel's
     // middle, so within 0.71 pixels of the course.
     double left = chart_centre.x - chart_rim - 1, top = chart_centre.y - chart_rim - 1;

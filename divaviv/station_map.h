@@ -79,8 +79,6 @@ private:
     void write_stations(common::text_writer& out) const;
 
     azimuthal_projection projection_;
-    // Bearings are whole degrees: their sines and cosines once.
-    double sine_[360], cosine_[360];
     std::string title_;
     std::uint64_t stations_ = 0;
     // One bit per pixel of the square around the disc: where a dot is.
