@@ -30,23 +30,22 @@ int main(int argc, char** argv)
     common::text_reader reader(source);
     std::string line;
     divaviv::station_header header;
-    if (!reader.read_line(line, divaviv::header_limit) || !divaviv::check_header(line, header)) {
+    if (!reader.next_line_copy(line, divaviv::header_limit) || !divaviv::parse_header(line, false, header)) {
         std::fputs("no header\n", stderr);
         return 1;
     }
     std::vector<double> west, north;
     divaviv::station_record record;
-    for (std::string_view text; reader.next_line(text);) {
+    for (std::string_view text; reader.next_line_view(text);) {
         if (!divaviv::is_record_line(text))
             continue;
-        line.assign(text);
-        divaviv::split_record(line, record);
+        divaviv::parse_record(text, record);
         west.push_back(-record.longitude);
         north.push_back(record.latitude);
     }
 
     const double half_pi = std::asin(1.0), degree = half_pi / 90.0;
-    const double l1 = header.own_position.longitude * degree;
+    const double l1 = -header.own_position.longitude * degree;
     const double p1 = header.own_position.latitude * degree;
     const double sin_p1 = std::sin(p1), cos_p1 = std::cos(p1);
     double sink = 0;

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
-// What each stage of a station-list conversion costs, measured as divaviv
-// does the work, one stage added at a time over the same list:
+// What each stage of a station-list conversion costs, measured with the
+// program's own record loop, one stage added at a time over the same list:
 //   1 reading the list and splitting it into lines
-//   2 and splitting each record line into its fields, numbers converted
-//     (one pass does both, as in the program)
-//   3 and the geometry
-//   4 and formatting the result line and the counter (into memory)
+//   2 and the record loop: fields and numbers, distance and bearing
+//   3 and the program's output: result lines, counter and warnings (into memory)
 // Prints the seconds of each, separated by blanks.
 //
 //   stage_floors STATION_LIST
+#include "conversion.h"
 #include "file_descriptor.h"
 #include "geometry.h"
+#include "line_warnings.h"
 #include "progress_counter.h"
 #include "station_list.h"
 #include "text_reader.h"
@@ -18,13 +18,23 @@
 
 #include <chrono>
 #include <cstdio>
-#include <string>
 
 namespace {
 
 class discarding_sink final : public common::byte_sink {
 public:
     bool write(const char*, std::size_t) override { return true; }
+};
+
+// Takes each converted record and adds it up, so that nothing is optimised away.
+class summing_sink final : public divaviv::record_sink {
+public:
+    bool take(const divaviv::converted_record& converted) override
+    {
+        sum += converted.record.latitude + converted.course.distance;
+        return true;
+    }
+    double sum = 0;
 };
 
 double run_stages(const char* path, int stages, double& checksum)
@@ -35,34 +45,24 @@ double run_stages(const char* path, int stages, double& checksum)
         return -1;
     common::fd_source source(file.get());
     common::text_reader reader(source);
-    std::string header_line;
     divaviv::station_header header;
-    if (!reader.read_line(header_line, divaviv::header_limit) || !divaviv::check_header(header_line, header))
+    if (divaviv::read_header(reader, header) != divaviv::header_result::accepted)
         return -1;
-    const divaviv::great_circle_origin origin = divaviv::make_origin(header.own_position.longitude,
-                                                                     header.own_position.latitude);
-    discarding_sink sink;
-    common::text_writer result(sink), console(sink);
-    divaviv::progress_counter counter(console, false);
-    divaviv::record_parser parser;
-    divaviv::station_record record;
-    for (std::string_view line; reader.next_line(line);) {
-        line = line.substr(0, line.find('\0'));
-        if (!divaviv::is_record_line(line))
-            continue;
-        if (stages == 1) {
+    if (stages == 1) {
+        for (std::string_view line; reader.next_line_view(line);)
             checksum += static_cast<double>(line.size());
-            continue;
-        }
-        parser.parse(line, record);
-        divaviv::great_circle_course course{0, 0};
-        if (stages >= 3)
-            course = divaviv::course_to(origin, -record.longitude, record.latitude);
-        if (stages >= 4) {
-            divaviv::write_result_line(result, record, course.distance, course.bearing);
-            counter.count_line();
-        }
-        checksum += record.latitude + course.distance;
+    } else if (stages == 2) {
+        summing_sink sums;
+        divaviv::convert_records(reader, header.own_position, sums);
+        checksum += sums.sum;
+    } else {
+        discarding_sink sink;
+        common::text_writer result(sink), console(sink);
+        divaviv::progress_counter counter(console, false);
+        divaviv::line_warnings warnings;
+        divaviv::result_output output(result, counter, warnings, nullptr);
+        divaviv::convert_records(reader, header.own_position, output);
+        checksum += static_cast<double>(counter.count());
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         return 2;
     }
     double checksum = 0;
-    for (int stages = 1; stages <= 4; ++stages) {
+    for (int stages = 1; stages <= 3; ++stages) {
         double seconds = run_stages(argv[1], stages, checksum);
         if (seconds < 0) {
             std::perror(argv[1]);

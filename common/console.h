@@ -13,8 +13,12 @@ namespace common {
 // Run first in main: descriptors 0, 1 and 2 are made valid (the null device
 // where one is closed), so that no file a program opens can become its
 // console; a closed pipe on standard output becomes a failed write instead
-// of a signal; the standard streams are put in binary mode.
-void prepare_standard_streams();
+// of a signal; the standard streams are put in binary mode. Tells whether
+// standard output was closed, for a program whose product goes there.
+struct standard_streams {
+    bool output_was_closed = false;
+};
+standard_streams prepare_standard_streams();
 
 text_writer& console();        // standard output
 text_writer& error_console();  // standard error

@@ -7,13 +7,19 @@
 
 namespace common {
 
-void prepare_standard_streams()
+standard_streams prepare_standard_streams()
 {
-    for (int fd = 0; fd <= 2; ++fd)
-        if (::_get_osfhandle(fd) < 0 && ::_open("NUL", _O_RDWR | _O_BINARY) < 0)
+    standard_streams found;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::_get_osfhandle(fd) >= 0)
+            continue;
+        found.output_was_closed = found.output_was_closed || fd == 1;
+        if (::_open("NUL", _O_RDWR | _O_BINARY) < 0)
             std::_Exit(125);
+    }
     for (int fd = 0; fd <= 2; ++fd)
         ::_setmode(fd, _O_BINARY);
+    return found;
 }
 
 }  // namespace common

@@ -90,7 +90,7 @@ bool text_reader::append_text(std::string& text, std::size_t from, std::size_t t
     }
 }
 
-bool text_reader::next_line(std::string_view& line)
+bool text_reader::next_line_view(std::string_view& line)
 {
     std::size_t start = position_;  // where the line's bytes in the buffer begin
     std::size_t crs = 0;            // carriage returns among them
@@ -138,7 +138,7 @@ bool text_reader::next_line(std::string_view& line)
     return true;
 }
 
-bool text_reader::read_line(std::string& line, std::size_t limit)
+bool text_reader::next_line_copy(std::string& line, std::size_t limit)
 {
     line.clear();
     if (!settle())
@@ -158,7 +158,7 @@ bool text_reader::read_line(std::string& line, std::size_t limit)
     return true;
 }
 
-text_reader::stored_line text_reader::read_stored_line(char* head, std::size_t keep, std::size_t limit)
+text_reader::stored_line text_reader::next_line_stored(char* head, std::size_t keep, std::size_t limit)
 {
     stored_line taken_so_far;
     while (taken_so_far.characters < limit) {

@@ -43,13 +43,13 @@ public:
     // until the next call. Fails when the data end before any character, and
     // when a read error or a lack of memory cuts the line short (failed()
     // tells these apart from the end).
-    bool next_line(std::string_view& line);
+    bool next_line_view(std::string_view& line);
 
     // The next line into `line`, at most `limit` characters; when the limit
     // comes first the rest of the line is left for the next read (a line
     // feed right after the limit is taken). Fails only when the data end
     // before any character.
-    bool read_line(std::string& line, std::size_t limit);
+    bool next_line_copy(std::string& line, std::size_t limit);
 
     // Takes the next line as stored, at most `limit` characters counting its
     // line feed (carriage returns are no characters), and copies its first
@@ -58,7 +58,7 @@ public:
         std::size_t characters = 0;    // 0: the data had ended
         std::int64_t stored_size = 0;  // bytes taken, carriage returns included
     };
-    stored_line read_stored_line(char* head, std::size_t keep, std::size_t limit);
+    stored_line next_line_stored(char* head, std::size_t keep, std::size_t limit);
 
     // Passes over characters up to, not including, the next `stop` (neither
     // CR nor Ctrl-Z) or the end of the data; returns how many it passed.

@@ -65,6 +65,15 @@ std::string negated(std::string_view degrees)
 // Characters that would end a field, or the record, in a station list.
 bool splits_a_field(std::string_view text) { return text.find_first_of(":;\t\v\f") != std::string_view::npos; }
 
+// A NUL would end the line for the conversion, and the others are no text.
+bool has_control_byte(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
+            return true;
+    return false;
+}
+
 // The entity line as a record, or the reason it is none.
 std::string entity_record(std::string_view line, std::string& record)
 {
@@ -80,6 +89,8 @@ std::string entity_record(std::string_view line, std::string& record)
         return "mehr als acht Felder";
     const std::string_view name = fields[0], latitude = fields[4], longitude = fields[5], prefix = fields[7];
     std::string cq, itu;
+    if (has_control_byte(name) || has_control_byte(prefix))
+        return "Name oder Praefix enthaelt ein Steuerzeichen";
     if (name.empty() || splits_a_field(name))
         return "Name fehlt oder enthaelt ein Trennzeichen";
     if (!zone(fields[1], cq))
@@ -99,31 +110,104 @@ std::string entity_record(std::string_view line, std::string& record)
 
 }  // namespace
 
+namespace {
+
+// An entity line is a few dozen characters; one this long has no end.
+constexpr std::size_t longest_entity_line = 4096;
+// Alias lines are read through in pieces of this many characters, never held.
+constexpr std::size_t alias_piece = 256;
+
+class country_file_lines {
+public:
+    explicit country_file_lines(common::text_reader& reader) : reader_(reader) {}
+
+    // The next line that is not blank; false at the end of the data (or at
+    // a read error, which the caller sees in the reader).
+    bool next(std::int64_t& number)
+    {
+        for (;;) {
+            number = reader_.line_feeds() + 1;
+            if (!reader_.next_line_copy(piece_, alias_piece))
+                return false;
+            if (!trimmed(piece_).empty() && !is_blank(piece_.front()))
+                return true;  // an entity line: its first piece
+            // An alias line, or a blank one: through to its end.
+            char last = last_non_blank(piece_, '\0');
+            while (!line_ended(number) && reader_.next_line_copy(piece_, alias_piece))
+                last = last_non_blank(piece_, last);
+            if (last != '\0') {
+                alias_line_ends_with_ = last;
+                return true;
+            }
+        }
+    }
+
+    // For the line just found: whether it is an alias line, and its last character.
+    bool is_alias_line() const { return alias_line_ends_with_ != '\0'; }
+    char alias_end() const { return alias_line_ends_with_; }
+
+    // The rest of an entity line after its first piece; false when it has
+    // no end within the longest line there can be.
+    bool entity_line(std::int64_t number, std::string& line)
+    {
+        line = piece_;
+        while (!line_ended(number)) {
+            if (line.size() >= longest_entity_line || !reader_.next_line_copy(piece_, alias_piece))
+                return line.size() < longest_entity_line;
+            line += piece_;
+        }
+        return true;
+    }
+
+    void forget_line() { alias_line_ends_with_ = '\0'; }
+
+private:
+    static char last_non_blank(std::string_view text, char before)
+    {
+        std::string_view kept = trimmed(text);
+        return kept.empty() ? before : kept.back();
+    }
+
+    // The line that began as line `number` has been read up to its line feed or the end.
+    bool line_ended(std::int64_t number)
+    {
+        return reader_.line_feeds() + 1 > number || reader_.peek() == common::text_reader::end_of_data;
+    }
+
+    common::text_reader& reader_;
+    std::string piece_;
+    char alias_line_ends_with_ = '\0';
+};
+
+}  // namespace
+
 bool read_country_file(common::text_reader& reader, std::vector<std::string>& records, country_file_error& error)
 {
+    // Windows editors put a byte-order mark first.
+    reader.skip_marker_at_start("\xEF\xBB\xBF");
+    country_file_lines lines(reader);
     bool aliases_open = false;  // the last entity's alias list has not ended with ';'
-    std::int64_t last_line = 0;
-    for (std::string_view line;;) {
-        std::int64_t number = reader.line_feeds() + 1;
-        if (!reader.next_line(line))
-            break;
-        if (trimmed(line).empty())
-            continue;
+    std::int64_t number = 0, last_line = 0;
+    for (; lines.next(number); lines.forget_line()) {
         last_line = number;
-        if (is_blank(line.front())) {
+        if (lines.is_alias_line()) {
             if (!aliases_open) {
                 error = {number, records.empty() ? "Aliaszeile vor dem ersten Eintrag"
                                                  : "Aliaszeile nach dem ';' des Eintrags"};
                 return false;
             }
-            aliases_open = trimmed(line).back() != ';';
+            aliases_open = lines.alias_end() != ';';
             continue;
         }
         if (aliases_open) {
             error = {number, "die Aliasliste davor endet nicht mit ';'"};
             return false;
         }
-        std::string record;
+        std::string line, record;
+        if (!lines.entity_line(number, line)) {
+            error = {number, "Eintragszeile ohne Ende (mehr als " + std::to_string(longest_entity_line) + " Zeichen)"};
+            return false;
+        }
         if (std::string what = entity_record(line, record); !what.empty()) {
             error = {number, what};
             return false;

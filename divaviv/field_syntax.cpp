@@ -78,21 +78,8 @@ bool take_sign(const char*& p, const char* end)
 
 void skip_space(field_cursor& cursor)
 {
-    while (cursor.position < cursor.text.size() && is_field_space_fast(cursor.text[cursor.position]))
+    while (cursor.position < cursor.text.size() && is_field_space(cursor.text[cursor.position]))
         ++cursor.position;
-}
-
-// Runs a scan_ function at the cursor, after its whitespace.
-template <class Value>
-bool read_number(field_cursor& cursor, Value& value, const char* (*scan)(const char*, const char*, Value&))
-{
-    skip_space(cursor);
-    const char* begin = cursor.text.data() + cursor.position;
-    const char* stop = scan(begin, cursor.text.data() + cursor.text.size(), value);
-    if (!stop)
-        return false;
-    cursor.position += static_cast<std::size_t>(stop - begin);
-    return true;
 }
 
 // Decimal exponent of the leading significant digit of a number that passed
@@ -135,7 +122,7 @@ bool read_word(field_cursor& cursor, std::string_view& word)
 {
     skip_space(cursor);
     std::size_t start = cursor.position;
-    while (cursor.position < cursor.text.size() && !is_field_space_fast(cursor.text[cursor.position]))
+    while (cursor.position < cursor.text.size() && !is_field_space(cursor.text[cursor.position]))
         ++cursor.position;
     word = cursor.text.substr(start, cursor.position - start);
     return !word.empty();
@@ -149,10 +136,6 @@ bool read_char(field_cursor& cursor, char& c)
     c = cursor.text[cursor.position++];
     return true;
 }
-
-bool read_integer(field_cursor& cursor, std::int16_t& value) { return read_number(cursor, value, scan_integer); }
-
-bool read_real(field_cursor& cursor, double& value) { return read_number(cursor, value, scan_real); }
 
 const char* scan_integer(const char* p, const char* end, std::int16_t& value)
 {

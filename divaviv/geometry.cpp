@@ -63,60 +63,86 @@ std::uint16_t bearing_from(const great_circle_origin& origin, central_angle angl
     return d == 360 ? 0 : d;
 }
 
+char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The offset of `c` from `base`, or -1 when it lies outside [base, base + count).
+int offset_in(char c, char base, int count)
+{
+    int offset = c - base;
+    return offset >= 0 && offset < count ? offset : -1;
+}
+
 }  // namespace
 
 bool parse_locator(std::string_view text, locator_position& position)
 {
-    if (text.size() != 6)
+    const std::size_t length = text.size();
+    if (length != 4 && length != 6 && length != 8 && length != longest_locator)
         return false;
-    char upper[7] = {};
-    for (int i = 0; i < 6; ++i) {
-        char c = text[static_cast<std::size_t>(i)];
-        bool letter_slot = i != 2 && i != 3;
-        upper[i] = letter_slot && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    // Pairs of letters and digits in turn: A-R, 0-9, A-X, 0-9, A-X.
+    static constexpr struct {
+        char base;
+        int count;
+    } pairs[] = {{'A', 18}, {'0', 10}, {'A', 24}, {'0', 10}, {'A', 24}};
+    locator_position parsed;
+    int east_steps[5] = {}, north_steps[5] = {};
+    for (std::size_t i = 0; i < length; ++i) {
+        const auto& pair = pairs[i / 2];
+        char c = pair.base == 'A' ? upper_case(text[i]) : text[i];
+        int offset = offset_in(c, pair.base, pair.count);
+        if (offset < 0)
+            return false;
+        parsed.text[i] = c;
+        (i % 2 == 0 ? east_steps : north_steps)[i / 2] = offset;
     }
-    int f1 = upper[0] - 'A', f2 = upper[1] - 'A';
-    int s1 = upper[2] - '0', s2 = upper[3] - '0';
-    int q1 = upper[4] - 'A', q2 = upper[5] - 'A';
-    if (f1 < 0 || f1 > 17 || f2 < 0 || f2 > 17 || s1 < 0 || s1 > 9 || s2 < 0 || s2 > 9 ||
-        q1 < 0 || q1 > 23 || q2 < 0 || q2 > 23)
-        return false;
-    // Field, square and subsquare, then half a subsquare to reach its centre.
-    double east = f1 * 20.0 + 180.0 + s1 * 2.0 + q1 / 12.0 + 1.0 / 24.0;
-    east = east - 360.0;
-    double north = f2 * 10.0 + s2 + q2 / 24.0 + 1.0 / 48.0;
-    north = north - 90.0;
-    for (int i = 0; i < 7; ++i)
-        position.text[i] = upper[i];
-    position.longitude = -east;
-    position.latitude = north;
+    const int f1 = east_steps[0], f2 = north_steps[0], s1 = east_steps[1], s2 = north_steps[1];
+    const int q1 = east_steps[2], q2 = north_steps[2], e1 = east_steps[3], e2 = north_steps[3];
+    const int x1 = east_steps[4], x2 = north_steps[4];
+    // Each sum in the order written, every step rounded to a double, so that
+    // every platform gives the same bits: 180 is added before 360 is taken
+    // away, as the six-character sums always did.
+    double east = f1 * 20.0 + 180.0 + s1 * 2.0;
+    double north = f2 * 10.0 + s2;
+    switch (length) {
+    case 4:  // half a square to its centre
+        east = east + 1.0;
+        north = north + 0.5;
+        break;
+    case 6:
+        east = east + q1 / 12.0 + 1.0 / 24.0;
+        north = north + q2 / 24.0 + 1.0 / 48.0;
+        break;
+    case 8:
+        east = east + q1 / 12.0 + e1 / 120.0 + 1.0 / 240.0;
+        north = north + q2 / 24.0 + e2 / 240.0 + 1.0 / 480.0;
+        break;
+    default:
+        east = east + q1 / 12.0 + e1 / 120.0 + x1 / 2880.0 + 1.0 / 5760.0;
+        north = north + q2 / 24.0 + e2 / 240.0 + x2 / 5760.0 + 1.0 / 11520.0;
+        break;
+    }
+    parsed.longitude = east - 360.0;
+    parsed.latitude = north - 90.0;
+    position = parsed;
     return true;
 }
 
-great_circle_origin make_origin(double lon1, double lat1)
+// The formula counts longitudes west-positive: each is negated once, here,
+// on its way in (negation is exact, so no result changes by it).
+great_circle_origin make_origin(double own_east, double own_north)
 {
-    double l1 = lon1 * degree;
-    double p1 = lat1 * degree;
+    double l1 = -own_east * degree;
+    double p1 = own_north * degree;
     return {l1, std::sin(p1), std::cos(p1)};
 }
 
-great_circle_course course_to(const great_circle_origin& origin, double lon2, double lat2)
+great_circle_course course_to(const great_circle_origin& origin, double east, double north)
 {
-    double l2 = lon2 * degree;
-    double p2 = lat2 * degree;
+    double l2 = -east * degree;
+    double p2 = north * degree;
     double sin_p2 = std::sin(p2);
     central_angle angle = central_angle_to(origin, l2, sin_p2, std::cos(p2));
     return {distance_from(angle), bearing_from(origin, angle, l2, sin_p2)};
-}
-
-std::uint16_t great_circle_distance(double lon1, double lat1, double lon2, double lat2)
-{
-    return course_to(make_origin(lon1, lat1), lon2, lat2).distance;
-}
-
-std::uint16_t great_circle_bearing(double lon1, double lat1, double lon2, double lat2)
-{
-    return course_to(make_origin(lon1, lat1), lon2, lat2).bearing;
 }
 
 }  // namespace divaviv

@@ -32,6 +32,9 @@ public:
     // and how many more lines there were.
     void write(common::text_writer& out, std::string_view list_name) const;
 
+    // Lines noted, shown or not.
+    std::int64_t lines() const { return static_cast<std::int64_t>(shown_.size()) + more_; }
+
 private:
     struct noted {
         std::int64_t line;

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // DIVAVIV: converts a station list into distances and bearings from the own
 // locator. The steps of convert() are the steps of the run, in order; run()
-// only picks the task from the options.
+// only reads the options and picks the task.
 #include "console.h"
+#include "conversion.h"
 #include "country_file.h"
 #include "file_descriptor.h"
 #include "geometry.h"
 #include "line_warnings.h"
-#include "options.h"
 #include "progress_counter.h"
+#include "run_options.h"
 #include "station_list.h"
 #include "station_map.h"
 #include "text_reader.h"
@@ -59,83 +60,97 @@ bool write_map(const char* name, const station_map& chart, bool would_replace_a_
     return file.close() && written;
 }
 
-// A line is text: whatever follows a NUL byte in it is not part of it.
-std::string_view text_before_nul(std::string_view line)
-{
-    return line.substr(0, line.find('\0'));
-}
+const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
+                           "       DIVAVIV --import LAENDERDATEI LOCATOR > VUR.DAT\n";
 
 void usage(common::text_writer& console)
 {
-    console.put("Aufruf: DIVAVIV [--map KARTE] [EINGABE [AUSGABE]]\n"
-                "       DIVAVIV --import LAENDERDATEI LOCATOR > VUR.DAT\n"
-                "Rechnet eine Stationsliste (EINGABE, sonst VUR.DAT) in Entfernung (km) und\n"
+    console.put(usage_lines);
+    console.put("Rechnet eine Stationsliste (EINGABE, sonst VUR.DAT) in Entfernung (km) und\n"
                 "Richtung (Grad) vom eigenen Locator um und schreibt AUSGABE (sonst VUR.ERG).\n"
-                "Erste Zeile der Liste: \"My QTH : JO40HD\"; jede weitere Zeile:\n"
-                "Kennung:Name:Zahl:Breite:Laenge:Zahl (Laenge nach Osten positiv).\n"
+                "Erste Zeile der Liste: \"My QTH : JO40HD\"; der Locator hat 4, 6, 8 oder 10\n"
+                "Zeichen (JO40, JO40HD, JO40HD27, JO40HD27LK). Jede weitere Zeile:\n"
+                "Kennung:Name:CQ-Zone:Breite:Laenge:ITU-Zone (Laenge nach Osten positiv).\n"
                 "Dateinamen (nicht Verzeichnisse) werden in Grossbuchstaben gewandelt.\n"
                 "Zahlen, die nicht wie geschrieben gelesen wurden, meldet eine Warnung am Ende.\n"
-                "  --map KARTE zeichnet dazu die Stationen in eine Azimutalkarte um den eigenen\n"
-                "              Standort (SVG, Name wie angegeben)\n"
-                "  --import    schreibt aus der Laenderdatei der Logbuecher (cty.dat) eine\n"
-                "              Stationsliste fuer den LOCATOR auf die Standardausgabe\n"
-                "  --help, -h  diese Hilfe\n"
-                "  --version   Programmversion\n"
+                "Optionen duerfen vor und hinter den Namen stehen; nach -- ist alles ein Name.\n"
+                "  --map KARTE    zeichnet dazu die Stationen in eine Azimutalkarte um den\n"
+                "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE)\n"
+                "  --radius KM    die Karte nur bis KM vom eigenen Standort (100 bis 20016)\n"
+                "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
+                "  --strict       Rueckgabewert 1, wenn eine Zeile nicht wie geschrieben\n"
+                "                 gelesen wurde\n"
+                "  --import       schreibt aus der Laenderdatei der Logbuecher (cty.dat) eine\n"
+                "                 Stationsliste fuer den LOCATOR auf die Standardausgabe\n"
+                "  --help, -h     diese Hilfe\n"
+                "  --version      Programmversion\n"
                 "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
-                "Kopfzeile oder Laenderdatei nicht auswertbar, Standardausgabe nicht schreibbar.\n");
+                "Kopfzeile oder Laenderdatei nicht auswertbar, Standardausgabe nicht\n"
+                "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch.\n");
 }
 
 // --import: the country file whole, checked, then the station list on
 // standard output; on any error nothing at all is written there.
-int import_country_file(const char* file_name, const char* locator)
+int import_country_file(const std::string& file_name, const std::string& locator,
+                        const common::standard_streams& streams)
 {
     common::text_writer& errors = common::error_console();
     locator_position own;
     if (!parse_locator(locator, own)) {
-        errors.put(std::string("Error: 'My QTH : ") + locator + "' nicht auswertbar\n");
+        errors.put("Error: 'My QTH : " + locator + "' nicht auswertbar\n");
         return 1;
     }
-    common::file_descriptor file = common::open_file(file_name, common::open_mode::read_stream);
+    // The list is the product: it must not vanish into the null device.
+    if (streams.output_was_closed) {
+        errors.put("Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\n");
+        return 1;
+    }
+    common::file_descriptor file = common::open_file(file_name.c_str(), common::open_mode::read_stream);
     if (!file.is_open()) {
-        errors.put(std::string("Error: ") + file_name + " konnte nicht zum Lesen geoeffnet werden\n");
+        errors.put("Error: " + file_name + " konnte nicht zum Lesen geoeffnet werden\n");
+        return 1;
+    }
+    if (common::same_file(1, file_name.c_str())) {
+        errors.put("Error: die Standardausgabe ist " + file_name + " selbst, sie wuerde ueberschrieben\n");
         return 1;
     }
     common::fd_source source(file.get());
     common::text_reader reader(source);
     std::vector<std::string> records;
     country_file_error error;
-    if (!read_country_file(reader, records, error)) {
-        errors.put(std::string("Error: ") + file_name + " Zeile " + std::to_string(error.line) + ": " + error.what +
-                   "\n");
+    const bool parsed = read_country_file(reader, records, error);
+    // A read error ends the lines early; what it left unfinished is no syntax error.
+    if (reader.failed()) {
+        errors.put("Error: " + file_name + " konnte nicht vollstaendig gelesen werden\n");
         return 1;
     }
-    if (reader.failed()) {
-        errors.put(std::string("Error: ") + file_name + " konnte nicht vollstaendig gelesen werden\n");
+    if (!parsed) {
+        errors.put("Error: " + file_name + " Zeile " + std::to_string(error.line) + ": " + error.what + "\n");
         return 1;
     }
     if (records.empty()) {
-        errors.put(std::string("Error: ") + file_name + " enthaelt keinen Eintrag\n");
+        errors.put("Error: " + file_name + " enthaelt keinen Eintrag\n");
         return 1;
     }
     common::text_writer& list = common::console();
-    list.put(std::string("My QTH : ") + locator + "\n");
+    list.put("My QTH : " + locator + "\n");
     for (const std::string& record : records)
         list.put_line(record);
     return 0;
 }
 
-// The conversion: the steps of the run, in order. The arguments are the
-// names as given, or nullptr for the defaults and for no map.
-int convert(const char* list_argument, const char* result_argument, const char* map_name)
+// The conversion: the steps of the run, in order.
+int convert(const run_options& options)
 {
     common::text_writer& console = common::console();
 
     // 1. Banner.
     console.put("Konvertierung VUR-Datenbank V1.0\n");
 
-    // 2. File names.
-    std::string input_name = list_argument ? dos_name(list_argument) : "VUR.DAT";
-    std::string output_name = result_argument ? dos_name(result_argument) : "VUR.ERG";
+    // 2. File names; names beyond the second are ignored.
+    const std::vector<std::string_view>& names = options.names;
+    std::string input_name = names.size() > 0 ? dos_name(names[0]) : "VUR.DAT";
+    std::string output_name = names.size() > 1 ? dos_name(names[1]) : "VUR.ERG";
 
     // 3. Both files are opened before either result is looked at, so the
     // result file is created whenever it can be; it is emptied only once
@@ -158,21 +173,25 @@ int convert(const char* list_argument, const char* result_argument, const char* 
         return 1;
     }
 
-    // 6. Header, after a UTF-8 byte-order mark that Windows editors put first.
+    // 6. Header.
     common::fd_source input_source(input.get());
     common::text_reader station_list(input_source);
-    station_list.skip_marker_at_start("\xEF\xBB\xBF");
-    std::string header_line;
     station_header header;
-    if (!station_list.read_line(header_line, header_limit) || !check_header(text_before_nul(header_line), header)) {
+    switch (read_header(station_list, header)) {
+    case header_result::accepted:
+        break;
+    case header_result::rejected:
         console.put("Error: 'My QTH : ......' in VUR.DAT nicht auswertbar\n");
+        return 1;
+    case header_result::unreadable:
+        console.put("Error: " + input_name + " konnte nicht vollstaendig gelesen werden\n");
         return 1;
     }
 
     // 7. Own position and the two file names.
     const locator_position& own = header.own_position;
     const std::string own_line = "Eigener Locator: " + header.locator_as_typed + " = " + fixed2(own.latitude) +
-                                 "N " + fixed2(-own.longitude) + "O";
+                                 "N " + fixed2(own.longitude) + "O";
     console.put(own_line + "\n");
     console.put(input_name + " --> " + output_name + "\n");
 
@@ -182,32 +201,18 @@ int convert(const char* list_argument, const char* result_argument, const char* 
     if (!common::empty_file(output.get()))
         result_file.fail();
     progress_counter converted_lines(console, common::console_is_terminal());
-    const great_circle_origin origin = make_origin(own.longitude, own.latitude);
-    station_record record;
-    record_parser parser;
     line_warnings warnings;
     std::optional<station_map> chart;
-    if (map_name)
+    if (options.map_name)
         chart.emplace(own, own_line);
-    for (std::string_view line; !result_file.failed();) {
-        const std::int64_t line_number = station_list.line_feeds() + 1;
-        if (!station_list.next_line(line))
-            break;
-        line = text_before_nul(line);
-        if (!is_record_line(line))
-            continue;
-        warnings.note(line_number, parser.parse(line, record));
-        // The list holds east-positive longitudes; the geometry wants west.
-        great_circle_course course = course_to(origin, -record.longitude, record.latitude);
-        write_result_line(result_file, record, course.distance, course.bearing);
-        if (chart)
-            chart->add(record.tag, course);
-        converted_lines.count_line();
-    }
+    result_output results(result_file, converted_lines, warnings, chart ? &*chart : nullptr);
+    if (!result_file.failed())
+        convert_records(station_list, own, results);
 
     // 9. Final message, or the report of a result file not fully written
     // or a list not fully read.
     converted_lines.finish();
+    const char* map_name = options.map_name ? options.map_name->c_str() : nullptr;
     const bool map_would_replace_a_file =
         map_name && (common::same_file(input.get(), map_name) || common::same_file(output.get(), map_name));
     bool written = result_file.flush();
@@ -224,50 +229,45 @@ int convert(const char* list_argument, const char* result_argument, const char* 
         console.put(std::string("Error: ") + map_name + " konnte nicht geschrieben werden\n");
     // After the final message, so that they never come between the counts.
     console.flush();
-    warnings.write(common::error_console(), input_name);
+    common::text_writer& errors = common::error_console();
+    warnings.write(errors, input_name);
+    const bool strict_failed = options.strict && warnings.lines() > 0;
+    if (strict_failed)
+        errors.put("Error: " + std::to_string(warnings.lines()) + " Zeilen nicht wie geschrieben gelesen\n");
 
     // 10. The files close as they go out of scope.
-    return written && !station_list.failed() && map_written ? 0 : 1;
+    return written && !station_list.failed() && map_written && !strict_failed ? 0 : 1;
 }
 
-int run(int argc, char** argv)
+int run(int argc, char** argv, const common::standard_streams& streams)
 {
-    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-
-    // Asking for help or the version touches no file.
-    if (arguments.size() == 1 && common::is_help_option(arguments[0])) {
+    const run_options options = parse_run_options(std::vector<std::string_view>(argv + 1, argv + argc));
+    // A command line that cannot be used touches no file.
+    if (!options.error.empty()) {
+        common::error_console().put(options.error);
+        common::error_console().put(usage_lines);
+        return 2;
+    }
+    switch (options.what) {
+    case run_options::task::help:
         usage(common::console());
         return 0;
-    }
-    if (arguments.size() == 1 && arguments[0] == "--version") {
+    case run_options::task::version:
         common::console().put("DIVAVIV " PMS_TOOLS_VERSION "\n");
         return 0;
+    case run_options::task::import:
+        return import_country_file(std::string(options.names[0]), std::string(options.names[1]), streams);
+    case run_options::task::convert:
+        break;
     }
-    if (!arguments.empty() && arguments[0] == "--import") {
-        if (arguments.size() != 3) {
-            common::error_console().put("Error: --import braucht LAENDERDATEI und LOCATOR\n");
-            return 1;
-        }
-        return import_country_file(argv[2], argv[3]);
-    }
-    const char* map_name = nullptr;
-    if (!arguments.empty() && arguments[0] == "--map") {
-        if (arguments.size() < 2) {
-            common::error_console().put("Error: --map braucht einen Dateinamen\n");
-            return 1;
-        }
-        map_name = argv[2];
-        argv += 2;
-        argc -= 2;
-    }
-    // Arguments beyond the second are ignored.
-    return convert(argc > 1 ? argv[1] : nullptr, argc > 2 ? argv[2] : nullptr, map_name);
+    return convert(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    common::prepare_standard_streams();
-    return common::finish_console(run(argc, argv), "Error: Standardausgabe konnte nicht geschrieben werden\n", 1);
+    const common::standard_streams streams = common::prepare_standard_streams();
+    return common::finish_console(run(argc, argv, streams), "Error: Standardausgabe konnte nicht geschrieben werden\n",
+                                  1);
 }

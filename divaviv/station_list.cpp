@@ -23,7 +23,7 @@ bool starts_with_ignoring_case(std::string_view word, std::string_view prefix)
 
 }  // namespace
 
-bool check_header(std::string_view line, station_header& header)
+bool parse_header(std::string_view line, bool cut, station_header& header)
 {
     field_cursor cursor{line};
     std::string_view my, qth, locator;
@@ -34,58 +34,39 @@ bool check_header(std::string_view line, station_header& header)
         return false;
     if (!read_char(cursor, separator) || separator != ':')
         return false;
-    if (!read_word(cursor, locator) || !parse_locator(locator, header.own_position))
+    if (!read_word(cursor, locator))
+        return false;
+    // JO40HD cut to JO40 would be a square 100 km away: never taken.
+    const bool may_be_cut = cut && cursor.position == line.size();
+    if ((may_be_cut && locator.size() != 6) || !parse_locator(locator, header.own_position))
         return false;
     header.locator_as_typed.assign(locator);
     return true;
 }
 
+header_result read_header(common::text_reader& list, station_header& header)
+{
+    // Windows editors put a byte-order mark first.
+    list.skip_marker_at_start("\xEF\xBB\xBF");
+    std::string line;
+    const bool read = list.next_line_copy(line, header_limit);
+    if (list.failed())
+        return header_result::unreadable;
+    // The line goes on right after what was read: the last word may be cut.
+    const int next = list.peek();
+    const bool cut = read && line.size() == header_limit && list.line_feeds() == 0 &&
+                     next != common::text_reader::end_of_data && !is_field_space(static_cast<char>(next));
+    if (!read || !parse_header(std::string_view(line).substr(0, line.find('\0')), cut, header))
+        return header_result::rejected;
+    return header_result::accepted;
+}
+
 bool is_record_line(std::string_view line) { return line.size() > 10 && line[0] != ' '; }
-
-void replace_char(char* begin, char* end, char from, char to)
-{
-    // Written without a branch: the compiler turns it into a select, and
-    // random text no longer costs a mispredicted jump per character.
-    for (char* p = begin; p != end; ++p)
-        *p = *p == from ? to : *p;
-}
-
-void replace_char(std::string& text, char from, char to)
-{
-    replace_char(text.data(), text.data() + text.size(), from, to);
-}
-
-void split_record(std::string& line, station_record& record)
-{
-    // Spaces inside fields survive the split as '@'; the separators become
-    // the whitespace that ends a word.
-    replace_char(line, ' ', '@');
-    replace_char(line, ':', ' ');
-    replace_char(line, ';', ' ');
-
-    field_cursor cursor{line};
-    std::string_view tag, name;
-    bool ok = read_word(cursor, tag);
-    record.tag = ok ? tag : std::string_view();
-    ok = ok && read_word(cursor, name);
-    record.name = ok ? name : std::string_view();
-    ok = ok && read_integer(cursor, record.value1);
-    ok = ok && read_real(cursor, record.latitude);
-    ok = ok && read_real(cursor, record.longitude);
-    ok = ok && read_integer(cursor, record.value2);
-
-    // The tag keeps its '@': only the name gets its spaces back.
-    if (!record.name.empty()) {
-        char* name_begin = line.data() + (record.name.data() - line.data());
-        replace_char(name_begin, name_begin + record.name.size(), '@', ' ');
-    }
-}
 
 namespace {
 
 // What ends a field in a line as typed: the separators, and every
-// whitespace character but the space, which belongs to its field. (These
-// are the bytes that split_record's passes leave as whitespace.)
+// whitespace character but the space, which belongs to its field.
 struct field_end_table {
     bool ends[256] = {};
     constexpr field_end_table()
@@ -98,16 +79,10 @@ inline constexpr field_end_table field_ends;
 
 bool ends_field(char c) { return field_ends.ends[static_cast<unsigned char>(c)]; }
 
-// Walks one line as typed. Numbers are read up to `number_end`, which may
-// lie beyond the line's end where zeros follow it: reading a zero stops a
-// number as the end of the line would, and saves the scanners their care
-// for the last bytes.
+// Walks one line as typed.
 class line_walker {
 public:
-    line_walker(const char* begin, const char* end, const char* number_end)
-        : p_(begin), end_(end), number_end_(number_end)
-    {
-    }
+    line_walker(const char* begin, const char* end) : p_(begin), end_(end) {}
 
     bool word(std::string_view& text)
     {
@@ -126,7 +101,7 @@ public:
     {
         if (go_on) {
             skip_separators();
-            if (const char* stop = scan(p_, number_end_, value)) {
+            if (const char* stop = scan(p_, end_, value)) {
                 if (stop != end_ && !ends_field(*stop))
                     problems |= partly_read;
                 p_ = stop;
@@ -146,7 +121,6 @@ private:
 
     const char* p_;
     const char* end_;
-    const char* number_end_;
 };
 
 void check_range(double value, double limit, std::uint8_t& problems)
@@ -157,17 +131,10 @@ void check_range(double value, double limit, std::uint8_t& problems)
 
 }  // namespace
 
-field_report record_parser::parse(std::string_view line, station_record& record)
+field_report parse_record(std::string_view line, station_record& record)
 {
     const char* begin = line.data();
-    const char* number_end = line.data() + line.size();
-    if (line.size() <= sizeof padded_ - padding) {
-        std::memcpy(padded_, line.data(), line.size());
-        std::memset(padded_ + line.size(), 0, padding);
-        begin = padded_;
-        number_end = padded_ + line.size() + padding;
-    }
-    line_walker walker(begin, begin + line.size(), number_end);
+    line_walker walker(begin, begin + line.size());
 
     field_report report;
     std::string_view tag, name;
@@ -176,10 +143,10 @@ field_report record_parser::parse(std::string_view line, station_record& record)
     ok = ok && walker.word(name);
     record.name = ok ? name : std::string_view();
     std::uint8_t* problems = report.problems;
-    ok = walker.number(ok, record.value1, scan_integer, problems[value1_field]);
+    ok = walker.number(ok, record.cq_zone, scan_integer, problems[cq_zone_field]);
     bool latitude_read = ok = walker.number(ok, record.latitude, scan_real, problems[latitude_field]);
     bool longitude_read = ok = walker.number(ok, record.longitude, scan_real, problems[longitude_field]);
-    walker.number(ok, record.value2, scan_integer, problems[value2_field]);
+    walker.number(ok, record.itu_zone, scan_integer, problems[itu_zone_field]);
     if (latitude_read)
         check_range(record.latitude, 90.0, problems[latitude_field]);
     if (longitude_read)
@@ -255,7 +222,7 @@ void put_replacing(common::text_writer& out, std::string_view text, char from, c
     }
 }
 
-// " distance bearing value1 value2 ": at most 5 + 3 + 6 + 6 characters and 5 spaces.
+// " distance bearing CQ-zone ITU-zone ": at most 5 + 3 + 6 + 6 characters and 5 spaces.
 constexpr std::size_t numbers_size = 25;
 
 char* put_numbers(char* p, const station_record& record, std::uint16_t distance, std::uint16_t bearing)
@@ -265,9 +232,9 @@ char* put_numbers(char* p, const station_record& record, std::uint16_t distance,
     *p++ = ' ';
     p = put_unsigned(p, bearing);
     *p++ = ' ';
-    p = put_signed(p, record.value1);
+    p = put_signed(p, record.cq_zone);
     *p++ = ' ';
-    p = put_signed(p, record.value2);
+    p = put_signed(p, record.itu_zone);
     *p++ = ' ';
     return p;
 }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The station list (a header line naming the own locator, then records
-// "tag:name:value1:latitude:longitude:value2") and the result file (one line
-// per converted record).
+// "tag:name:CQ zone:latitude:longitude:ITU zone") and the result file (one
+// line per converted record).
 #pragma once
 
 #include "geometry.h"
+#include "text_reader.h"
 #include "text_writer.h"
 
 #include <cstddef>
@@ -24,8 +25,16 @@ struct station_header {
 };
 
 // "My QTH : JO40HD": a word starting with "My", one starting with "QTH"
-// (both ignoring case), a ':' and a locator. Anything after it is ignored.
-bool check_header(std::string_view line, station_header& header);
+// (both ignoring case), a ':' and a locator; anything after it is ignored.
+// `cut` says that the first line went on past `line`: a locator that runs
+// up to the cut may have lost characters, so only six are taken there.
+bool parse_header(std::string_view line, bool cut, station_header& header);
+
+enum class header_result { accepted, rejected, unreadable };
+
+// Reads the first line of the list (after a UTF-8 byte-order mark) and
+// parses it; unreadable when a read error cut it short.
+header_result read_header(common::text_reader& list, station_header& header);
 
 // Lines of ten characters or fewer, and lines that start with a space, are
 // passed over.
@@ -37,23 +46,14 @@ bool is_record_line(std::string_view line);
 struct station_record {
     std::string_view tag;
     std::string_view name;
-    std::int16_t value1 = 0;
+    std::int16_t cq_zone = 0;
     double latitude = 0.0;   // degrees, north positive
     double longitude = 0.0;  // degrees, east positive
-    std::int16_t value2 = 0;
+    std::int16_t itu_zone = 0;
 };
 
-void replace_char(char* begin, char* end, char from, char to);
-void replace_char(std::string& text, char from, char to);
-
-// Splits a record line (changed in place) into `record`. Fields are read in
-// order until one cannot be read: text fields not read become empty, numeric
-// fields not read keep the value they had, so a record reused from line to
-// line carries them over from the previous converted line.
-void split_record(std::string& line, station_record& record);
-
 // The numeric fields, in the order they stand in a record line.
-enum numeric_field { value1_field, latitude_field, longitude_field, value2_field, numeric_fields };
+enum numeric_field { cq_zone_field, latitude_field, longitude_field, itu_zone_field, numeric_fields };
 
 // How a numeric field of a line was read, where not as written: bits.
 enum field_problem : std::uint8_t {
@@ -67,21 +67,16 @@ struct field_report {
     bool any() const { return (problems[0] | problems[1] | problems[2] | problems[3]) != 0; }
 };
 
-// The same split as split_record, in one pass over the line as it stands,
-// which is left unchanged; tells on the way which numbers were not read as
-// written. The record's text fields are valid until the next parse.
-class record_parser {
-public:
-    field_report parse(std::string_view line, station_record& record);
+// Splits a record line, left as it stands, into `record`, in one pass.
+// Fields are read in order until one cannot be read: text fields not read
+// become empty, numeric fields not read keep the value they had, so a
+// record reused from line to line carries them over from the previous
+// converted line. Separators are ':' and ';' and every whitespace character
+// but the space, which belongs to its field. Tells on the way which numbers
+// were not read as written.
+field_report parse_record(std::string_view line, station_record& record);
 
-private:
-    // Lines that fit are read from a copy with zeros after it, so that
-    // numbers can be read eight bytes at a time up to the line's end.
-    static constexpr std::size_t padding = 16;
-    char padded_[4096 + padding];
-};
-
-// "tag distance bearing value1 value2 name" and a line end.
+// "tag distance bearing CQ-zone ITU-zone name" and a line end.
 void write_result_line(common::text_writer& out, const station_record& record, std::uint16_t distance,
                        std::uint16_t bearing);
 

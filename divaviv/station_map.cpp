@@ -374,7 +374,7 @@ void azimuthal_projection::place_at(double angle, double bearing, double& north,
 }
 
 station_map::station_map(const locator_position& own, std::string_view title)
-    : projection_(own.latitude, -own.longitude, chart_centre, chart_rim), title_(title),
+    : projection_(own.latitude, own.longitude, chart_centre, chart_rim), title_(title),
       grid_size_(static_cast<std::size_t>(2 * chart_rim) + 2),
       occupied_((grid_size_ * grid_size_ + 63) / 64)
 {

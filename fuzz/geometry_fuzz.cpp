@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The geometry over any own position a locator gives and any finite
 // coordinates a station list can hold: distance and bearing stay in range,
-// and the shared-origin path equals the single calls.
+// and the shared-origin courses equal the formulas computed afresh.
 #include "fuzz_check.h"
 #include "geometry.h"
+#include "geometry_reference.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&east, data + i + 8, 8);
         if (!std::isfinite(north) || !std::isfinite(east))
             continue;  // a parsed line never gives these
-        divaviv::great_circle_course course = divaviv::course_to(origin, -east, north);
+        divaviv::great_circle_course course = divaviv::course_to(origin, east, north);
         FUZZ_CHECK(course.distance <= 20016);
         FUZZ_CHECK(course.bearing <= 359);
-        FUZZ_CHECK(course.distance == divaviv::great_circle_distance(own.longitude, own.latitude, -east, north));
-        FUZZ_CHECK(course.bearing == divaviv::great_circle_bearing(own.longitude, own.latitude, -east, north));
+        FUZZ_CHECK(course.distance == testing_support::great_circle_distance(-own.longitude, own.latitude, -east, north));
+        FUZZ_CHECK(course.bearing == testing_support::great_circle_bearing(-own.longitude, own.latitude, -east, north));
     }
     return 0;
 }

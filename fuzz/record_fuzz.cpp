@@ -5,7 +5,7 @@
 // the plain split gives.
 #include "field_syntax.h"
 #include "fuzz_check.h"
-#include "record_paths.h"
+#include "record_reference.h"
 #include "station_list.h"
 
 #include <charconv>
@@ -28,11 +28,11 @@ void check_numbers(std::string_view text)
         std::size_t before = cursor.position;
         if (field % 2 == 0) {
             std::int16_t value = 7;
-            if (!divaviv::read_integer(cursor, value))
+            if (!testing_support::read_integer(cursor, value))
                 return;
         } else {
             double value = 0;
-            if (!divaviv::read_real(cursor, value))
+            if (!testing_support::read_real(cursor, value))
                 return;
             FUZZ_CHECK(std::isfinite(value));
             std::string_view taken = text.substr(before, cursor.position - before);
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(testing_support::compare_record_paths(line).empty());
 
     divaviv::station_record record{"old", "old", 1, 2.0, 3.0, 4};
-    divaviv::split_record(line, record);
+    testing_support::split_record(line, record);
     FUZZ_CHECK(line.size() == size);
     FUZZ_CHECK(within(record.tag, line) && within(record.name, line));
     for (char c : record.tag)
@@ -72,6 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(c != '@' && c != ':' && c != ';' && c != '\t');
     FUZZ_CHECK(std::isfinite(record.latitude) && std::isfinite(record.longitude));
     if (record.tag.empty())
-        FUZZ_CHECK(record.name.empty() && record.value1 == 1 && record.value2 == 4);
+        FUZZ_CHECK(record.name.empty() && record.cq_zone == 1 && record.itu_zone == 4);
     return 0;
 }

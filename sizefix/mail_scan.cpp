@@ -21,7 +21,7 @@ bool mail_scanner::next(mail_message& message)
     // included; an SOH among them belongs to the header.
     constexpr std::size_t field_end = field_offset + field_width;
     char head[field_end];
-    auto header = reader_.read_stored_line(head, field_end, header_limit);
+    auto header = reader_.next_line_stored(head, field_end, header_limit);
     // A line feed can only be the header's last byte, so none before the
     // field is seen here either.
     message.field_fits = header.stored_size >= static_cast<std::int64_t>(field_end) &&

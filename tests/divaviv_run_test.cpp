@@ -2,6 +2,7 @@
 // End-to-end runs of the divaviv binary: console output and result file are
 // compared byte for byte, CR LF included.
 #include "program_runner.h"
+#include "station_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,16 @@
 
 namespace {
 
+using testing_support::banner;
+using testing_support::counts;
+using testing_support::good_line;
+using testing_support::good_result;
+using testing_support::header_error;
+using testing_support::jo40hd_line;
 using testing_support::read_file;
+using testing_support::station_list;
 using testing_support::write_file;
 
-const std::string banner = "Konvertierung VUR-Datenbank V1.0\r\n";
-const std::string jo40hd_line = "Eigener Locator: JO40HD = 50.15N 8.62O\r\n";
-const std::string header_error = "Error: 'My QTH : ......' in VUR.DAT nicht auswertbar\r\n";
-
-std::string counter_up_to(unsigned last)
-{
-    std::string text;
-    for (unsigned i = 1; i <= last; ++i)
-        text += "Zeilen: " + std::to_string(i % 65536) + "\r";
-    return text;
-}
 
 class DivavivRun : public testing_support::program_test {
 protected:
@@ -54,11 +51,11 @@ TEST_F(DivavivRun, ConvertsTheTrickyLinesOfAList)
                "X:after the end of the data:1:2:3:4\r\n");
     auto result = run();
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counter_up_to(12) +
+    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counts(1, 12) +
                      "\r\nKonvertierung beendet\r\n",
                  result.output);
     expect_bytes("DL 136 45 14 28 Fed. Rep. of Germany\r\n"
-                 "L 136 45 9 28 longitude 10.0E\r\n"  // longitude and value2 carried over
+                 "L 136 45 9 28 longitude 10.0E\r\n"  // longitude and ITU zone carried over
                  "DL 136 45 14 28 Fed. Rep. of Germany\r\n"
                  "4U@1ITU 477 204 14 28 Geneva\r\n"
                  "K 6248 294 5 8 New York\r\n"
@@ -78,7 +75,7 @@ TEST_F(DivavivRun, NamesFromTheCommandLineAreUpperCased)
     auto result = run({"abc.txt"});
     EXPECT_EQ(result.exit_status, 0);
     expect_bytes(banner + "Eigener Locator: GF15VC = -34.90N -56.21O\r\nABC.TXT --> VUR.ERG\r\n" +
-                     counter_up_to(1) + "\r\nKonvertierung beendet\r\n",
+                     counts(1, 1) + "\r\nKonvertierung beendet\r\n",
                  result.output);
     EXPECT_TRUE(std::filesystem::exists(dir / "VUR.ERG"));
 }
@@ -88,13 +85,13 @@ TEST_F(DivavivRun, NamesFromTheCommandLineAreUpperCased)
 TEST_F(DivavivRun, OnlyTheNamePartIsUpperCased)
 {
     std::filesystem::create_directories(dir / "radio" / "lists");
-    write_file(dir / "radio" / "lists" / "ABC.TXT", "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n");
+    write_file(dir / "radio" / "lists" / "ABC.TXT", station_list(1));
     auto result = run({"radio/lists/abc.txt", "radio/../radio/res.erg", "ignored"});
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes(banner + jo40hd_line + "radio/lists/ABC.TXT --> radio/../radio/RES.ERG\r\n" + counter_up_to(1) +
+    expect_bytes(banner + jo40hd_line + "radio/lists/ABC.TXT --> radio/../radio/RES.ERG\r\n" + counts(1, 1) +
                      "\r\nKonvertierung beendet\r\n",
                  result.output);
-    EXPECT_EQ(read_file(dir / "radio" / "RES.ERG"), "DL 136 45 14 28 Germany\r\n");
+    EXPECT_EQ(read_file(dir / "radio" / "RES.ERG"), good_result);
 
     result = run({(dir.path() / "radio" / "lists" / "abc.txt").string(), (dir.path() / "radio" / "x.erg").string()});
     EXPECT_EQ(result.exit_status, 0);
@@ -105,13 +102,13 @@ TEST_F(DivavivRun, OnlyTheNamePartIsUpperCased)
 // then rejected.
 TEST_F(DivavivRun, AByteOrderMarkBeforeTheHeaderIsPassedOver)
 {
-    const std::string list = "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n";
+    const std::string list = station_list(1);
     write_file(dir / "VUR.DAT", "\xEF\xBB\xBF" + list);
     auto result = run();
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counter_up_to(1) + "\r\nKonvertierung beendet\r\n",
+    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counts(1, 1) + "\r\nKonvertierung beendet\r\n",
                  result.output);
-    EXPECT_EQ(read_file(dir / "VUR.ERG"), "DL 136 45 14 28 Germany\r\n");
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), good_result);
     // Only all three bytes, and only at the very start.
     for (const std::string& lead : {std::string("\xEF\xBB"), std::string("\r\xEF\xBB\xBF"), std::string(" \xEF\xBB\xBF")}) {
         write_file(dir / "VUR.DAT", lead + list);
@@ -150,7 +147,7 @@ TEST_F(DivavivRun, TheCounterWrapsAfter65535Lines)
 {
     std::string list = "My QTH : JO40HD\r\n";
     for (int i = 0; i < 65537; ++i)
-        list += "DL:Germany:14:51.0:10.0:28\r\n";
+        list += good_line;
     write_file(dir / "VUR.DAT", list);
     auto result = run();
     EXPECT_EQ(result.exit_status, 0);
@@ -209,14 +206,14 @@ TEST_F(DivavivRun, ErrorPathsReportOneMessageAndExitWithStatus1)
 // two names swapped emptied the station list.
 TEST_F(DivavivRun, SwappedNamesLeaveTheStationListAlone)
 {
-    const std::string list = "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n";
+    const std::string list = station_list(1);
     write_file(dir / "VUR.DAT", list);
-    write_file(dir / "VUR.ERG", "DL 136 45 14 28 Germany\r\n");
+    write_file(dir / "VUR.ERG", good_result);
     auto result = run({"VUR.ERG", "VUR.DAT"});
     EXPECT_EQ(result.exit_status, 1);
     expect_bytes(banner + header_error, result.output);
     EXPECT_EQ(read_file(dir / "VUR.DAT"), list);
-    EXPECT_EQ(read_file(dir / "VUR.ERG"), "DL 136 45 14 28 Germany\r\n");
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), good_result);
 
     // A result file that is missing is still created; a longer one is cut to the new result.
     std::filesystem::remove(dir / "VUR.ERG");
@@ -225,7 +222,7 @@ TEST_F(DivavivRun, SwappedNamesLeaveTheStationListAlone)
     EXPECT_EQ(read_file(dir / "VUR.ERG"), "");
     write_file(dir / "VUR.ERG", std::string(1000, 'x'));
     EXPECT_EQ(run().exit_status, 0);
-    EXPECT_EQ(read_file(dir / "VUR.ERG"), "DL 136 45 14 28 Germany\r\n");
+    EXPECT_EQ(read_file(dir / "VUR.ERG"), good_result);
 }
 
 TEST_F(DivavivRun, ADirectoryIsNotAStationList)
@@ -239,7 +236,7 @@ TEST_F(DivavivRun, ADirectoryIsNotAStationList)
 
 TEST_F(DivavivRun, TheResultFileNeverReplacesTheStationList)
 {
-    const std::string list = "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n";
+    const std::string list = station_list(1);
     write_file(dir / "LIST.DAT", list);
     std::filesystem::create_symlink("LIST.DAT", dir / "ALIAS.DAT");
     for (const char* output : {"list.dat", "alias.dat", "./LIST.DAT"}) {
@@ -259,7 +256,7 @@ TEST_F(DivavivRun, AFailedWriteOfTheResultFileIsReported)
 {
     std::string list = "My QTH : JO40HD\r\n";
     for (int i = 0; i < 10000; ++i)
-        list += "DL:Germany:14:51.0:10.0:28\r\n";
+        list += good_line;
     write_file(dir / "VUR.DAT", list);
     std::filesystem::create_symlink("/dev/full", dir / "FULL.ERG");
     auto result = run({"vur.dat", "full.erg"});
@@ -270,10 +267,10 @@ TEST_F(DivavivRun, AFailedWriteOfTheResultFileIsReported)
     EXPECT_EQ(result.output.find("Konvertierung beendet"), std::string::npos);
 
     // A list small enough to fail only at the final flush.
-    write_file(dir / "VUR.DAT", "My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n");
+    write_file(dir / "VUR.DAT", station_list(1));
     result = run({"vur.dat", "full.erg"});
     EXPECT_EQ(result.exit_status, 1);
-    expect_bytes(banner + jo40hd_line + "VUR.DAT --> FULL.ERG\r\n" + counter_up_to(1) + tail,
+    expect_bytes(banner + jo40hd_line + "VUR.DAT --> FULL.ERG\r\n" + counts(1, 1) + tail,
                  result.output);
 }
 
@@ -300,10 +297,14 @@ TEST_F(DivavivRun, HelpAndVersionTouchNoFile)
         EXPECT_EQ(result.output.find('\n') - 1, result.output.find('\r'));  // CR LF line ends
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
-    // Not alone, it is a file name like any other.
-    auto result = run({"--help", "out.erg"});
-    EXPECT_EQ(result.exit_status, 1);
-    expect_bytes(banner + "Error: --HELP konnte nicht zum Lesen geoeffnet werden\r\n", result.output);
+    // Among names, before them or after, it is still help.
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help", "out.erg"}, {"-h", "x"}, {"in.dat", "--version"}}) {
+        auto result = run(arguments);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_EQ(result.output.find("Konvertierung"), std::string::npos);
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    }
 }
 
 // Numbers that were not read as written once went by in silence: '41,7'
@@ -321,7 +322,7 @@ TEST_F(DivavivRun, WarnsOfNumbersNotReadAsWrittenAfterTheRun)
     write_file(dir / "VUR.DAT", list);
     auto result = run();
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counter_up_to(7) + "\r\nKonvertierung beendet\r\n",
+    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counts(1, 7) + "\r\nKonvertierung beendet\r\n",
                  result.output);
     const std::string w = "Warnung: VUR.DAT Zeile ";
     const std::string unread = " nicht lesbar, Wert der Zeile davor verwendet\r\n";
@@ -407,8 +408,6 @@ TEST_F(DivavivRun, AnImportThatFailsWritesNothingToStandardOutput)
         {{"--import", "none.dat", "JO40HD"}, "Error: none.dat konnte nicht zum Lesen geoeffnet werden\r\n"},
         {{"--import", "bad.dat", "JO40HY"}, "Error: 'My QTH : JO40HY' nicht auswertbar\r\n"},
         {{"--import", "bad.dat", "JO40HD x"}, "Error: 'My QTH : JO40HD x' nicht auswertbar\r\n"},
-        {{"--import", "bad.dat"}, "Error: --import braucht LAENDERDATEI und LOCATOR\r\n"},
-        {{"--import", "bad.dat", "JO40HD", "more"}, "Error: --import braucht LAENDERDATEI und LOCATOR\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

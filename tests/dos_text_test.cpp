@@ -14,7 +14,7 @@ namespace {
 
 using testing_support::piecewise_source;
 
-// Every line, through next_line() without a limit and read_line() with one.
+// Every line, through next_line_view() without a limit and next_line_copy() with one.
 std::vector<std::string> all_lines(const std::string& bytes, std::size_t limit, std::size_t step,
                                    std::size_t buffer)
 {
@@ -22,10 +22,10 @@ std::vector<std::string> all_lines(const std::string& bytes, std::size_t limit, 
     text_reader reader(source, buffer);
     std::vector<std::string> lines;
     if (limit == 0) {
-        for (std::string_view line; reader.next_line(line);)
+        for (std::string_view line; reader.next_line_view(line);)
             lines.emplace_back(line);
     } else {
-        for (std::string line; reader.read_line(line, limit);)
+        for (std::string line; reader.next_line_copy(line, limit);)
             lines.push_back(line);
     }
     EXPECT_FALSE(reader.failed());
@@ -73,13 +73,13 @@ TEST(TextReader, CountsTheLineFeedsItTakes)
     piecewise_source source("My QTH : JO40HD and more\r\nx\n\ny", 3);
     text_reader reader(source, 8);
     std::string header;
-    ASSERT_TRUE(reader.read_line(header, 19));
+    ASSERT_TRUE(reader.next_line_copy(header, 19));
     EXPECT_EQ(reader.line_feeds(), 0);  // the rest of the first line is still line 1
     std::string_view line;
-    ASSERT_TRUE(reader.next_line(line));
+    ASSERT_TRUE(reader.next_line_view(line));
     EXPECT_EQ(line, " more");
     EXPECT_EQ(reader.line_feeds(), 1);
-    while (reader.next_line(line)) {
+    while (reader.next_line_view(line)) {
     }
     EXPECT_EQ(reader.line_feeds(), 3);
 }
@@ -93,21 +93,21 @@ TEST(TextReader, ReadsStoredLinesAndReportsStoredOffsets)
         EXPECT_EQ(reader.offset(), 2);  // carriage returns are passed over
         EXPECT_EQ(reader.peek(), 0x01);
         char head[4] = {};
-        auto line = reader.read_stored_line(head, sizeof head, 100);
+        auto line = reader.next_line_stored(head, sizeof head, 100);
         EXPECT_EQ(line.characters, 4u);  // SOH, a, b and the line feed
         EXPECT_EQ(line.stored_size, 6);
         EXPECT_EQ(std::string(head, 4), "\x01" "a\rb");
         EXPECT_EQ(reader.offset(), 8);
         EXPECT_EQ(reader.skip_until('\x01'), 2);
         EXPECT_EQ(reader.offset(), 10);
-        line = reader.read_stored_line(head, sizeof head, 3);  // the limit comes first
+        line = reader.next_line_stored(head, sizeof head, 3);  // the limit comes first
         EXPECT_EQ(line.characters, 3u);
         EXPECT_EQ(reader.peek(), 'g');
-        line = reader.read_stored_line(head, sizeof head, 100);  // up to the Ctrl-Z
+        line = reader.next_line_stored(head, sizeof head, 100);  // up to the Ctrl-Z
         EXPECT_EQ(line.characters, 4u);
         EXPECT_EQ(reader.offset(), 17);
         EXPECT_EQ(reader.peek(), text_reader::end_of_data);
-        EXPECT_EQ(reader.read_stored_line(head, sizeof head, 100).characters, 0u);
+        EXPECT_EQ(reader.next_line_stored(head, sizeof head, 100).characters, 0u);
         EXPECT_EQ(reader.offset(), 17);
         EXPECT_FALSE(reader.failed());
     }
@@ -123,7 +123,7 @@ TEST(TextReader, SkipUntilCountsAllButCarriageReturns)
         EXPECT_EQ(reader.offset(), 22);
         EXPECT_EQ(reader.peek(), 0x01);
         EXPECT_EQ(reader.skip_until('\x01'), 0);
-        EXPECT_EQ(reader.read_stored_line(nullptr, 0, 1).characters, 1u);
+        EXPECT_EQ(reader.next_line_stored(nullptr, 0, 1).characters, 1u);
         EXPECT_EQ(reader.skip_until('\x01'), 4);
         EXPECT_EQ(reader.peek(), text_reader::end_of_data);
     }
@@ -148,10 +148,10 @@ TEST(TextReader, PassesOverAMarkerOnlyAtTheVeryStart)
             text_reader reader(source, 4096);
             reader.skip_marker_at_start("\xEF\xBB\xBF");
             std::string line;
-            ASSERT_TRUE(reader.read_line(line, 19));
+            ASSERT_TRUE(reader.next_line_copy(line, 19));
             EXPECT_EQ(line, c.first_line);
             reader.skip_marker_at_start("My");  // too late: nothing happens
-            EXPECT_FALSE(reader.read_line(line, 19));
+            EXPECT_FALSE(reader.next_line_copy(line, 19));
         }
 }
 
@@ -161,10 +161,10 @@ TEST(TextReader, ALineCutShortByAReadErrorIsNoLine)
         piecewise_source source("ab\r\ncd", 1000, 6);
         text_reader reader(source, buffer);
         std::string_view line;
-        EXPECT_TRUE(reader.next_line(line));
+        EXPECT_TRUE(reader.next_line_view(line));
         EXPECT_EQ(line, "ab");
         EXPECT_FALSE(reader.failed());
-        EXPECT_FALSE(reader.next_line(line));
+        EXPECT_FALSE(reader.next_line_view(line));
         EXPECT_TRUE(reader.failed());
     }
 }

@@ -4,6 +4,7 @@
 // garbage, closed standard descriptors, a full or closed standard output,
 // failing reads, files shortened by another program, too little memory.
 #include "program_runner.h"
+#include "station_fixtures.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +28,10 @@ using testing_support::scratch_directory;
 using testing_support::write_file;
 namespace fs = std::filesystem;
 
-const std::string banner = "Konvertierung VUR-Datenbank V1.0\r\n";
-const std::string good_line = "DL:Germany:14:51.0:10.0:28\r\n";
-const std::string good_result = "DL 136 45 14 28 Germany\r\n";
-
-std::string station_list(int records)
-{
-    std::string list = "My QTH : JO40HD\r\n";
-    for (int i = 0; i < records; ++i)
-        list += good_line;
-    return list;
-}
+using testing_support::banner;
+using testing_support::good_line;
+using testing_support::good_result;
+using testing_support::station_list;
 
 std::string repeated(const std::string& text, int times)
 {

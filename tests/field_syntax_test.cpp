@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "field_syntax.h"
+
+#include "record_reference.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,9 @@
 
 namespace divaviv {
 namespace {
+
+using testing_support::read_integer;
+using testing_support::read_real;
 
 struct integer_case {
     const char* text;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "geometry.h"
 
+#include "geometry_reference.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,11 +14,11 @@ namespace {
 struct locator_case {
     const char* text;
     const char* upper;
-    double east;  // the negated longitude member
+    double east;
     double north;
 };
 
-TEST(ParseLocator, GivesTheCentreOfTheSubsquare)
+TEST(ParseLocator, GivesTheCentreOfTheSquareNamed)
 {
     const locator_case cases[] = {
         {"JO40HD", "JO40HD", 8.625, 50.1458333333333333},
@@ -25,22 +27,79 @@ TEST(ParseLocator, GivesTheCentreOfTheSubsquare)
         {"GF15VC", "GF15VC", -56.2083333333333333, -34.8958333333333333},
         {"AA00AA", "AA00AA", -179.9583333333333333, -89.9791666666666667},
         {"RR99XX", "RR99XX", 179.9583333333333333, 89.9791666666666667},
+        // A square: two degrees by one, its centre.
+        {"KP20", "KP20", 25.0, 60.5},
+        {"kp20", "KP20", 25.0, 60.5},
+        {"AA00", "AA00", -179.0, -89.5},
+        {"RR99", "RR99", 179.0, 89.5},
+        // An extended square: a tenth of a subsquare each way.
+        {"JO40HD27", "JO40HD27", 8.5833333333333333 + 2 / 120.0 + 1 / 240.0,
+         50.125 + 7 / 240.0 + 1 / 480.0},
+        {"AA00AA00", "AA00AA00", -180 + 1 / 240.0, -90 + 1 / 480.0},
+        {"RR99XX99", "RR99XX99", 180 - 1 / 240.0, 90 - 1 / 480.0},
+        // And its 24 by 24 subsquares, letters in either case.
+        {"JO40HD27LK", "JO40HD27LK", 8.5833333333333333 + 2 / 120.0 + 11 / 2880.0 + 1 / 5760.0,
+         50.125 + 7 / 240.0 + 10 / 5760.0 + 1 / 11520.0},
+        {"jo40hd27lk", "JO40HD27LK", 8.5833333333333333 + 2 / 120.0 + 11 / 2880.0 + 1 / 5760.0,
+         50.125 + 7 / 240.0 + 10 / 5760.0 + 1 / 11520.0},
+        {"AA00AA00AA", "AA00AA00AA", -180 + 1 / 5760.0, -90 + 1 / 11520.0},
+        {"RR99XX99XX", "RR99XX99XX", 180 - 1 / 5760.0, 90 - 1 / 11520.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         locator_position position;
         ASSERT_TRUE(parse_locator(c.text, position));
         EXPECT_STREQ(position.text, c.upper);
-        EXPECT_NEAR(-position.longitude, c.east, 1e-12);
+        EXPECT_NEAR(position.longitude, c.east, 1e-12);
         EXPECT_NEAR(position.latitude, c.north, 1e-12);
+    }
+}
+
+// The sums in the order written, rounded at every step, so that every
+// platform gives the same bits.
+TEST(ParseLocator, SumsInTheOrderWrittenForEveryLength)
+{
+    struct bits_case {
+        const char* text;
+        double east, north;
+    };
+    const int f1 = 'J' - 'A', f2 = 'O' - 'A', s1 = 4, s2 = 0, q1 = 'H' - 'A', q2 = 'D' - 'A', e1 = 2, e2 = 7;
+    const int x1 = 'L' - 'A', x2 = 'K' - 'A';
+    auto sum = [](std::initializer_list<double> terms) {
+        double total = 0;
+        for (double t : terms)
+            total = total + t;
+        return total;
+    };
+    const bits_case cases[] = {
+        {"JO40", sum({f1 * 20.0, 180.0, s1 * 2.0, 1.0, -360.0}), sum({f2 * 10.0, double(s2), 0.5, -90.0})},
+        {"JO40HD", sum({f1 * 20.0, 180.0, s1 * 2.0, q1 / 12.0, 1.0 / 24.0, -360.0}),
+         sum({f2 * 10.0, double(s2), q2 / 24.0, 1.0 / 48.0, -90.0})},
+        {"JO40HD27", sum({f1 * 20.0, 180.0, s1 * 2.0, q1 / 12.0, e1 / 120.0, 1.0 / 240.0, -360.0}),
+         sum({f2 * 10.0, double(s2), q2 / 24.0, e2 / 240.0, 1.0 / 480.0, -90.0})},
+        {"JO40HD27LK",
+         sum({f1 * 20.0, 180.0, s1 * 2.0, q1 / 12.0, e1 / 120.0, x1 / 2880.0, 1.0 / 5760.0, -360.0}),
+         sum({f2 * 10.0, double(s2), q2 / 24.0, e2 / 240.0, x2 / 5760.0, 1.0 / 11520.0, -90.0})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        locator_position position;
+        ASSERT_TRUE(parse_locator(c.text, position));
+        EXPECT_EQ(position.longitude, c.east);
+        EXPECT_EQ(position.latitude, c.north);
     }
 }
 
 TEST(ParseLocator, RejectsWrongLengthsAndCharactersOutOfRange)
 {
-    const char* rejected[] = {"SA00AA", "JS00AA", "JO4AHD", "JO40YD",  "JO40HY",
-                              "JO40H",  "JO40HDX", "",      "@O40HD",  "J[40HD",
-                              "JO/0HD", "JO4:HD", "JO40@D", "JO40H\x80", "\xC4O40HD"};
+    const char* rejected[] = {
+        "SA00AA", "JS00AA", "JO4AHD", "JO40YD", "JO40HY", "JO40H", "JO40HDX", "", "@O40HD", "J[40HD",
+        "JO/0HD", "JO4:HD", "JO40@D", "JO40H\x80", "\xC4O40HD",
+        // Two characters are too coarse; odd lengths and the ends of each range.
+        "JO", "J", "JO4", "JO40HD2", "JO40HD27L", "JO40HD27LKX", "JO40HD27LK00",
+        "SO40", "JS40", "JO/0", "JO4:", "JO40HD/7", "JO40HD2:", "JO40HD27YA", "JO40HD27AY",
+        "JO40HD27@A", "JO40HD27A[", "JO40HDAB", "JO40HD27LK ", " JO40",
+    };
     for (const char* text : rejected) {
         SCOPED_TRACE(text);
         locator_position position;
@@ -59,6 +118,7 @@ TEST(GreatCircle, DistancesAndBearingsFromJO40HD)
 {
     locator_position own;
     ASSERT_TRUE(parse_locator("JO40HD", own));
+    const great_circle_origin origin = make_origin(own.longitude, own.latitude);
     const course_case cases[] = {
         {51.0, 10.0, 136, 45},     {40.0, -74.0, 6248, 294}, {-33.9, 151.2, 16488, 74},
         {46.2, 6.1, 477, 204},     {60.0, 8.625, 1096, 0},   {50.0, 8.625, 16, 180},
@@ -66,8 +126,9 @@ TEST(GreatCircle, DistancesAndBearingsFromJO40HD)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.north) + " " + std::to_string(c.east));
-        EXPECT_EQ(great_circle_distance(own.longitude, own.latitude, -c.east, c.north), c.distance);
-        EXPECT_EQ(great_circle_bearing(own.longitude, own.latitude, -c.east, c.north), c.bearing);
+        great_circle_course course = course_to(origin, c.east, c.north);
+        EXPECT_EQ(course.distance, c.distance);
+        EXPECT_EQ(course.bearing, c.bearing);
     }
 }
 
@@ -83,25 +144,32 @@ TEST(GreatCircle, StaysInRangeAtTheExtremes)
                                 {5e-324, -5e-324}};
     for (const auto& own : corners)
         for (const auto& p : points) {
-            unsigned d = great_circle_distance(own.longitude, own.latitude, -p[1], p[0]);
-            unsigned b = great_circle_bearing(own.longitude, own.latitude, -p[1], p[0]);
-            EXPECT_LE(d, 20016u);
-            EXPECT_LE(b, 359u);
+            great_circle_course course = course_to(make_origin(own.longitude, own.latitude), p[1], p[0]);
+            EXPECT_LE(course.distance, 20016u);
+            EXPECT_LE(course.bearing, 359u);
         }
 }
 
-TEST(GreatCircle, SharedOriginGivesTheSameResultsAsTheSingleCalls)
+// The shared origin, the east-positive interface and the one negation inside
+// must give, bit for bit, what the formulas give computed afresh with
+// west-positive longitudes.
+TEST(GreatCircle, CoursesFromASharedOriginMatchTheFormulasComputedAfresh)
 {
-    locator_position own;
-    ASSERT_TRUE(parse_locator("GF15VC", own));
-    great_circle_origin origin = make_origin(own.longitude, own.latitude);
-    for (int lat = -90; lat <= 90; lat += 7)
-        for (int lon = -180; lon <= 180; lon += 11) {
-            double north = lat + 0.37, west = -(lon + 0.91);
-            great_circle_course course = course_to(origin, west, north);
-            EXPECT_EQ(course.distance, great_circle_distance(own.longitude, own.latitude, west, north));
-            EXPECT_EQ(course.bearing, great_circle_bearing(own.longitude, own.latitude, west, north));
-        }
+    for (const char* locator : {"GF15VC", "JO40HD", "AA00AA", "RR99XX", "KP20", "JO62QM12AB"}) {
+        SCOPED_TRACE(locator);
+        locator_position own;
+        ASSERT_TRUE(parse_locator(locator, own));
+        const great_circle_origin origin = make_origin(own.longitude, own.latitude);
+        for (int lat = -90; lat <= 90; lat += 7)
+            for (int lon = -180; lon <= 180; lon += 11) {
+                const double north = lat + 0.37, east = lon + 0.91;
+                great_circle_course course = course_to(origin, east, north);
+                EXPECT_EQ(course.distance,
+                          testing_support::great_circle_distance(-own.longitude, own.latitude, -east, north));
+                EXPECT_EQ(course.bearing,
+                          testing_support::great_circle_bearing(-own.longitude, own.latitude, -east, north));
+            }
+    }
 }
 
 }  // namespace

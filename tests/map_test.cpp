@@ -215,8 +215,8 @@ TEST_F(DivavivMap, AMapThatCannotBeWrittenIsReportedAfterTheFinalMessage)
         expect_bytes(list, read_file(dir / "VUR.DAT"));
     }
     auto missing = run({"--map"});
-    EXPECT_EQ(missing.exit_status, 1);
-    expect_bytes("Error: --map braucht einen Dateinamen\r\n", missing.errors);
+    EXPECT_EQ(missing.exit_status, 2);
+    EXPECT_TRUE(missing.errors.starts_with("Error: --map braucht einen Dateinamen\r\nAufruf: DIVAVIV"));
     // No header, no map.
     write_file(dir / "VUR.DAT", "no header\r\n");
     EXPECT_EQ(run({"--map", "none.svg"}).exit_status, 1);

@@ -29,6 +29,7 @@ struct run_options {
     bool close_input = false;   // start with descriptor 0 closed
     bool close_output = false;  // start with descriptor 1 closed
     std::string output_file = {};  // standard output to this file (say /dev/full), not captured
+    bool output_file_kept = false;  // ... opened as `1<> FILE` does: for reading and writing, not emptied
     // Standard output through a pipe of which only this many bytes are read
     // before it is closed, as `| head -c N` does.
     std::size_t output_pipe_bytes = SIZE_MAX;

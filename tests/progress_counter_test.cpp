@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "progress_counter.h"
 
+#include "station_fixtures.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,13 +10,7 @@
 namespace divaviv {
 namespace {
 
-std::string counts(unsigned first, unsigned last)
-{
-    std::string text;
-    for (unsigned i = first; i <= last; ++i)
-        text += "Zeilen: " + std::to_string(i % 65536) + "\r";
-    return text;
-}
+using testing_support::counts;
 
 TEST(ProgressCounter, WritesEveryCountWhenNotATerminal)
 {

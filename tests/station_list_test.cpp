@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "station_list.h"
 
-#include "record_paths.h"
+#include "record_reference.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +14,10 @@ namespace {
 struct header_case {
     const char* line;
     const char* locator;  // nullptr when the header is rejected
+    bool cut = false;     // the first line went on past what was read
 };
 
-TEST(CheckHeader, AcceptsMyQthColonAndALocator)
+TEST(ParseHeader, AcceptsMyQthColonAndALocatorOfEveryLength)
 {
     const header_case cases[] = {
         {"My QTH : JO40HD", "JO40HD"},
@@ -26,6 +27,10 @@ TEST(CheckHeader, AcceptsMyQthColonAndALocator)
         {"My QTH :JO40HD", "JO40HD"},
         {"\tMy\tQTH\t:\tJO40HD\tx", "JO40HD"},
         {"My QTH : JO40HD trailing", "JO40HD"},
+        {"My QTH : JO40", "JO40"},
+        {"My QTH : jo40", "jo40"},
+        {"My QTH : JO40HD27", "JO40HD27"},
+        {"My QTH : JO40HD27LK", "JO40HD27LK"},
         {"My QTH: JO40HD", nullptr},  // the separator would be the J
         {"MY QTH = JO40HD", nullptr},
         {"M QTH : JO40HD", nullptr},
@@ -33,21 +38,70 @@ TEST(CheckHeader, AcceptsMyQthColonAndALocator)
         {"My QTH : JO40H", nullptr},
         {"My QTH : JO40HDX", nullptr},
         {"My QTH : SA00AA", nullptr},
+        {"My QTH : JO", nullptr},
         {"My QTH :", nullptr},
         {"My QTH", nullptr},
         {"", nullptr},
         {"   ", nullptr},
+        // Cut after the read limit: a locator running up to the cut may have
+        // lost characters, so only six are taken there, as they always were.
+        {"My  QTH  : JO40HD27", nullptr, true},
+        {"My    QTH    : JO40", nullptr, true},
+        {"My   QTH    : JO40HD", "JO40HD", true},
+        {"My QTH : JO40HD27 x", "JO40HD27", true},  // ended before the cut
+        {"My QTH : JO40HD27LK", nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         station_header header;
-        bool accepted = check_header(c.line, header);
+        bool accepted = parse_header(c.line, c.cut, header);
         ASSERT_EQ(accepted, c.locator != nullptr);
         if (accepted) {
             EXPECT_EQ(header.locator_as_typed, c.locator);
-            EXPECT_NEAR(-header.own_position.longitude, 8.625, 1e-12);
+            EXPECT_NEAR(header.own_position.longitude, std::string_view(c.locator).size() == 4 ? 9.0 : 8.6, 0.05);
         }
     }
+}
+
+// The first line as the list holds it: only so much of it is the header, and
+// what was cut off is told from what follows.
+TEST(ReadHeader, TellsACutLocatorFromOneThatEndsTheLine)
+{
+    struct read_case {
+        const char* list;
+        header_result result;
+        const char* locator;
+    };
+    const read_case cases[] = {
+        {"My QTH : JO40HD27LK\r\nDL:x:1:2:3:4\r\n", header_result::accepted, "JO40HD27LK"},
+        {"My QTH : JO40HD27LK", header_result::accepted, "JO40HD27LK"},
+        {"My QTH : JO40HD27LK  home\r\n", header_result::accepted, "JO40HD27LK"},  // not cut: a space follows
+        {"My QTH : JO40HD27LKX\r\n", header_result::rejected, nullptr},
+        {"My     QTH : JO40HD27\r\n", header_result::accepted, "JO40HD"},  // six, as always
+        {"My      QTH : JO40HD27\r\n", header_result::rejected, nullptr},
+        {"My QTH :   JO40HD27LK\r\n", header_result::rejected, nullptr},  // cut to JO40HD27
+        {"My    QTH   : KP20LL\r\n", header_result::rejected, nullptr},     // KP20L
+        {"\xEF\xBB\xBFMy QTH : KP20\r\n", header_result::accepted, "KP20"},
+        {"", header_result::rejected, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        testing_support::piecewise_source source(c.list, 3);
+        common::text_reader reader(source, 8);
+        station_header header;
+        ASSERT_EQ(read_header(reader, header), c.result);
+        if (c.locator) {
+            EXPECT_EQ(header.locator_as_typed, c.locator);
+        }
+    }
+}
+
+TEST(ReadHeader, ReportsAReadErrorInsideTheFirstLineAsSuch)
+{
+    testing_support::piecewise_source source("My QTH : JO40HD\r\n", 4, 8);
+    common::text_reader reader(source, 16);
+    station_header header;
+    EXPECT_EQ(read_header(reader, header), header_result::unreadable);
 }
 
 TEST(IsRecordLine, SkipsShortLinesAndLinesStartingWithASpace)
@@ -59,27 +113,27 @@ TEST(IsRecordLine, SkipsShortLinesAndLinesStartingWithASpace)
     EXPECT_TRUE(is_record_line("\tDL:Germany:14:51.0:10.0:28"));
 }
 
-struct split_case {
+struct record_case {
     const char* line;
     const char* tag;
-    const char* name;
-    int value1;
+    const char* name;  // as split; written out, '@' shows as a space
+    int cq_zone;
     double latitude, longitude;
-    int value2;
+    int itu_zone;
 };
 
 // Every case starts from the same previous record, so a field that is not
 // read shows up as keeping its value.
-TEST(SplitRecord, ReadsSixFieldsAndKeepsThePreviousValuesOfUnreadNumbers)
+TEST(ParseRecord, ReadsSixFieldsAndKeepsThePreviousValuesOfUnreadNumbers)
 {
     const station_record previous{"OLD", "old", 1, 2.5, 3.5, 4};
-    const split_case cases[] = {
+    const record_case cases[] = {
         {"DL:Fed. Rep. of Germany:14:51.0:10.0:28;", "DL", "Fed. Rep. of Germany", 14, 51.0, 10.0, 28},
         {"DL;Fed. Rep. of Germany;14;51.0;10.0;28;", "DL", "Fed. Rep. of Germany", 14, 51.0, 10.0, 28},
         {"DL:Fed. Rep. of Germany;14:51.0;10.0:28", "DL", "Fed. Rep. of Germany", 14, 51.0, 10.0, 28},
-        {"4U 1ITU:Geneva:14:46.2:6.1:28", "4U@1ITU", "Geneva", 14, 46.2, 6.1, 28},
+        {"4U 1ITU:Geneva:14:46.2:6.1:28", "4U 1ITU", "Geneva", 14, 46.2, 6.1, 28},
         {"DL::Germany:14:51.0:10.0:28", "DL", "Germany", 14, 51.0, 10.0, 28},
-        {"X:At@Home:1:2:3:4", "X", "At Home", 1, 2.0, 3.0, 4},
+        {"X:At@Home:1:2:3:4", "X", "At@Home", 1, 2.0, 3.0, 4},
         {"DL:Germany:08:51.0:10.0:28", "DL", "Germany", 0, 8.0, 51.0, 10},
         {"DL:Germany:010:51.0:10.0:0x1C", "DL", "Germany", 8, 51.0, 10.0, 28},
         {"DL:Germany:-5:51.0:10.0:40000", "DL", "Germany", -5, 51.0, 10.0, -25536},
@@ -95,14 +149,13 @@ TEST(SplitRecord, ReadsSixFieldsAndKeepsThePreviousValuesOfUnreadNumbers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         station_record record = previous;
-        std::string line = c.line;
-        split_record(line, record);
+        parse_record(c.line, record);
         EXPECT_EQ(record.tag, c.tag);
         EXPECT_EQ(record.name, c.name);
-        EXPECT_EQ(record.value1, c.value1);
+        EXPECT_EQ(record.cq_zone, c.cq_zone);
         EXPECT_EQ(record.latitude, c.latitude);
         EXPECT_EQ(record.longitude, c.longitude);
-        EXPECT_EQ(record.value2, c.value2);
+        EXPECT_EQ(record.itu_zone, c.itu_zone);
     }
 }
 
@@ -130,7 +183,7 @@ TEST(ParseRecord, ReportsTheNumbersNotReadAsWritten)
 {
     struct report_case {
         const char* line;
-        std::uint8_t value1, latitude, longitude, value2;
+        std::uint8_t cq_zone, latitude, longitude, itu_zone;
     };
     const std::uint8_t none = 0, unread = unreadable, partly = partly_read, range = out_of_range;
     const report_case cases[] = {
@@ -149,24 +202,23 @@ TEST(ParseRecord, ReportsTheNumbersNotReadAsWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         station_record record;
-        record_parser parser;
-        field_report report = parser.parse(c.line, record);
-        EXPECT_EQ(report.problems[value1_field], c.value1);
+        field_report report = parse_record(c.line, record);
+        EXPECT_EQ(report.problems[cq_zone_field], c.cq_zone);
         EXPECT_EQ(report.problems[latitude_field], c.latitude);
         EXPECT_EQ(report.problems[longitude_field], c.longitude);
-        EXPECT_EQ(report.problems[value2_field], c.value2);
-        EXPECT_EQ(report.any(), c.value1 != 0 || c.latitude != 0 || c.longitude != 0 || c.value2 != 0);
+        EXPECT_EQ(report.problems[itu_zone_field], c.itu_zone);
+        EXPECT_EQ(report.any(), c.cq_zone != 0 || c.latitude != 0 || c.longitude != 0 || c.itu_zone != 0);
     }
 }
 
-TEST(SplitRecord, TakesNamesOfAnyLengthWhole)
+TEST(ParseRecord, TakesNamesOfAnyLengthWhole)
 {
     std::string long_name(5000, 'n');
     std::string line = "T:" + long_name + ":1:2:3:4";
     station_record record;
-    split_record(line, record);
+    parse_record(line, record);
     EXPECT_EQ(record.name, long_name);
-    EXPECT_EQ(record.value2, 4);
+    EXPECT_EQ(record.itu_zone, 4);
 }
 
 TEST(ResultLine, JoinsTheFieldsWithSingleSpacesAndEndsInCrLf)
@@ -181,13 +233,6 @@ TEST(ResultLine, JoinsTheFieldsWithSingleSpacesAndEndsInCrLf)
     }
     EXPECT_EQ(sink.bytes(), "previous\r\n4U@1ITU 477 204 -14 28 Geneva\r\n 20016 359 0 0 \r\n"
                             "T 0 0 -32768 32767 n\r\n");
-}
-
-TEST(ReplaceChar, ReplacesEveryOccurrence)
-{
-    std::string text = "a:b::c:";
-    replace_char(text, ':', ' ');
-    EXPECT_EQ(text, "a b  c ");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: MIT
+#include "conversion.h"
+
+#include <string_view>
+
+namespace divaviv {
+
+void convert_records(common::text_reader& list, const locator_position& own, record_sink& sink)
+{
+    const great_circle_origin origin = make_origin(own.longitude, own.latitude);
+    station_record record;
+    for (std::string_view line;;) {
+        const std::int64_t line_number = list.line_feeds() + 1;
+        if (!list.next_line_view(line))
+            return;
+        // A line is text: whatever follows a NUL byte in it is not part of it.
+        line = line.substr(0, line.find('\0'));
+        if (!is_record_line(line))
+            continue;
+        const field_report report = parse_record(line, record);
+        if (!sink.take({line_number, record, report, course_to(origin, record.longitude, record.latitude)}))
+            return;
+    }
+}
+
+bool result_output::take(const converted_record& converted)
+{
+    write_result_line(result_, converted.record, converted.course.distance, converted.course.bearing);
+    warnings_.note(converted.line, converted.report);
+    if (chart_)
+        chart_->add(converted.record.tag, converted.course);
+    counter_.count_line();
+    return !result_.failed();
+}
+
+}  // namespace divaviv
