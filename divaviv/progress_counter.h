@@ -10,6 +10,7 @@
 
 #include "text_writer.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 
@@ -41,24 +42,12 @@ public:
 private:
     static constexpr std::size_t digits_at = 8;  // after "Zeilen: "
 
-    // The count and its decimal text, kept in step without formatting anew.
     void advance()
     {
-        if (++count_ == 0) {
-            text_[digits_at] = '0';
-            digits_ = 1;
-        } else {
-            std::size_t i = digits_at + digits_;
-            while (i > digits_at && text_[i - 1] == '9')
-                text_[--i] = '0';
-            if (i > digits_at) {
-                ++text_[i - 1];
-            } else {
-                text_[digits_at] = '1';
-                text_[digits_at + digits_++] = '0';
-            }
-        }
-        text_[digits_at + digits_] = '\r';
+        ++count_;
+        char* digits_end = std::to_chars(text_ + digits_at, text_ + sizeof text_, count_).ptr;
+        *digits_end = '\r';
+        digits_ = static_cast<std::size_t>(digits_end - (text_ + digits_at));
     }
     void show()
     {

@@ -158,7 +158,8 @@ TEST_F(DivavivRun, TheCounterWrapsAfter65535Lines)
 
 TEST_F(DivavivRun, LinesAndNamesOfAnyLengthAreUsedWhole)
 {
-    std::string name(3'000'000, 'n');
+    // Longer than the reader's buffer of 128 KiB: the line is gathered outside it.
+    std::string name(140'000, 'n');
     write_file(dir / "VUR.DAT", "My QTH : JO40HD\r\nDL:" + name + ":14:51.0:10.0:28\r\n");
     auto result = run();
     EXPECT_EQ(result.exit_status, 0);
