@@ -2,7 +2,7 @@
 // The repair over in-memory files: byte-exact results for the layouts a
 // mail file can have, what is found about each message, and how read and
 // write errors end the pass.
-#include "mail_repair.h"
+#include "length_repair.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,45 @@
 // SPDX-License-Identifier: MIT
-#include "mail_repair.h"
+#include "length_repair.h"
 
-#include "text_reader.h"
+#include "file_descriptor.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace sizefix {
+
+bool mail_scanner::starts_like_a_mail_file()
+{
+    return reader_.peek() == static_cast<unsigned char>(start_of_header);
+}
+
+bool mail_scanner::next(mail_message& message)
+{
+    if (reader_.peek() != static_cast<unsigned char>(start_of_header))
+        return false;
+    message = mail_message{};
+    message.start = reader_.offset();
+
+    // The header line: its SOH, up to 254 characters in all, its line feed
+    // included; an SOH among them belongs to the header.
+    constexpr std::size_t field_end = field_offset + field_width;
+    char head[field_end];
+    auto header = reader_.read_stored_line(head, field_end, header_limit);
+    // A line feed can only be the header's last byte, so none before the
+    // field is seen here either.
+    message.field_fits = header.stored_size >= static_cast<std::int64_t>(field_end) &&
+                         std::none_of(head + field_offset, head + field_end, [](char c) {
+                             return c == common::carriage_return || c == common::line_feed;
+                         });
+    if (message.field_fits)
+        std::copy(head + field_offset, head + field_end, message.stored_field);
+
+    // The body, up to the next message's SOH or the end of the data.
+    std::int64_t body = reader_.skip_until(start_of_header);
+    message.length = static_cast<std::int64_t>(header.characters) + body;
+    message.end = reader_.offset();
+    return !reader_.failed();
+}
 
 field_verdict judge(const mail_message& message)
 {
@@ -31,7 +65,53 @@ void format_length(std::int64_t length, char (&digits)[field_width])
         digits[i] = static_cast<char>('0' + length % 10);
 }
 
+bool file_fields::write_field(std::int64_t offset, const char (&digits)[field_width])
+{
+    return common::write_at(fd_, offset, digits, field_width);
+}
+
 namespace {
+
+// Takes every message whose field is not right; false stops the pass.
+class message_sink {
+public:
+    virtual ~message_sink() = default;
+    virtual bool take(const mail_message& message, field_verdict verdict) = 0;
+};
+
+// Writes every wrong field; reports those that cannot be written.
+class writing_sink final : public message_sink {
+public:
+    writing_sink(field_file& file, finding_report& report) : file_(file), report_(report) {}
+    bool take(const mail_message& message, field_verdict verdict) override
+    {
+        if (verdict != field_verdict::wrong) {
+            report_.found(message, verdict);
+            return true;
+        }
+        char digits[field_width];
+        format_length(message.length, digits);
+        return file_.write_field(message.start + field_offset, digits);
+    }
+
+private:
+    field_file& file_;
+    finding_report& report_;
+};
+
+// Reports every field that is not right; writes nothing.
+class reporting_sink final : public message_sink {
+public:
+    explicit reporting_sink(finding_report& report) : report_(report) {}
+    bool take(const mail_message& message, field_verdict verdict) override
+    {
+        report_.found(message, verdict);
+        return true;
+    }
+
+private:
+    finding_report& report_;
+};
 
 // Messages whose field is not right, handed to the sink a batch at a time
 // after one look at whether the source still holds all their bytes: a
@@ -73,8 +153,6 @@ private:
     std::vector<entry> batch_;
 };
 
-}  // namespace
-
 mail_end scan_mail(common::byte_source& source, message_sink& sink)
 {
     common::text_reader reader(source);
@@ -95,6 +173,20 @@ mail_end scan_mail(common::byte_source& source, message_sink& sink)
     // The messages counted before a read error are still handed on.
     mail_end end = pending.hand_on();
     return end == mail_end::complete && scanner.failed() ? mail_end::read_error : end;
+}
+
+}  // namespace
+
+mail_end repair_lengths(common::byte_source& source, field_file& file, finding_report& report)
+{
+    writing_sink sink(file, report);
+    return scan_mail(source, sink);
+}
+
+mail_end check_lengths(common::byte_source& source, finding_report& report)
+{
+    reporting_sink sink(report);
+    return scan_mail(source, sink);
 }
 
 }  // namespace sizefix
