@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "length_repair.h"
 
-#include "file_descriptor.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -65,6 +63,8 @@ void format_length(std::int64_t length, char (&digits)[field_width])
         digits[i] = static_cast<char>('0' + length % 10);
 }
 
+bool file_fields::unchanged() { return noted_.size >= 0 && common::stamp_of(fd_) == noted_; }
+
 bool file_fields::write_field(std::int64_t offset, const char (&digits)[field_width])
 {
     return common::write_at(fd_, offset, digits, field_width);
@@ -114,33 +114,43 @@ private:
 };
 
 // Messages whose field is not right, handed to the sink a batch at a time
-// after one look at whether the source still holds all their bytes: a
-// look per message would cost as much as the write it guards.
+// after one look at whether the file is unchanged: a look per message would
+// cost as much as the write it guards.
 class pending_fields {
 public:
     static constexpr std::size_t batch_size = 256;
 
-    explicit pending_fields(common::byte_source& source, message_sink& sink) : source_(source), sink_(sink)
+    pending_fields(field_file& file, message_sink& sink, const std::atomic<int>& stop)
+        : file_(file), sink_(sink), stop_(stop)
     {
         batch_.reserve(batch_size);
     }
     bool full() const { return batch_.size() == batch_size; }
     void add(const mail_message& message, field_verdict verdict) { batch_.push_back({message, verdict}); }
 
-    // Hands the batch on; mail_end::complete to go on.
-    mail_end hand_on()
+    // Hands the batch on; mail_end::complete to go on. After a read error
+    // the messages counted before it are still handed on, unless the file
+    // changed (it was shortened, say).
+    mail_end hand_on(bool read_failed)
     {
-        // Ends only grow, so the last message tells for all of them, unless
-        // the file has shrunk: then each one that is still whole is done.
-        bool whole = batch_.empty() || source_.still_has(batch_.back().message.end);
+        if (batch_.empty())
+            return read_failed ? mail_end::read_error : mail_end::complete;
+        if (!file_.unchanged())
+            return read_failed ? mail_end::read_error : mail_end::changed;
+        mail_end end = read_failed ? mail_end::read_error : mail_end::complete;
         for (const auto& [message, verdict] : batch_) {
-            if (!whole && !source_.still_has(message.end))
-                return mail_end::read_error;
-            if (!sink_.take(message, verdict))
-                return mail_end::write_error;
+            if (stop_.load(std::memory_order_relaxed) != 0) {
+                end = mail_end::stopped;
+                break;
+            }
+            if (!sink_.take(message, verdict)) {
+                end = mail_end::write_error;
+                break;
+            }
         }
+        file_.note();
         batch_.clear();
-        return mail_end::complete;
+        return end;
     }
 
 private:
@@ -148,45 +158,50 @@ private:
         mail_message message;
         field_verdict verdict;
     };
-    common::byte_source& source_;
+    field_file& file_;
     message_sink& sink_;
+    const std::atomic<int>& stop_;
     std::vector<entry> batch_;
 };
 
-mail_end scan_mail(common::byte_source& source, message_sink& sink)
+mail_end scan_mail(common::byte_source& source, field_file& file, message_sink& sink, const std::atomic<int>& stop)
 {
     common::text_reader reader(source);
     mail_scanner scanner(reader);
     if (!scanner.starts_like_a_mail_file())
         return scanner.failed() ? mail_end::read_error : mail_end::not_a_mail_file;
-    pending_fields pending(source, sink);
+    pending_fields pending(file, sink, stop);
     mail_message message;
     while (scanner.next(message)) {
+        if (stop.load(std::memory_order_relaxed) != 0)
+            return mail_end::stopped;
         field_verdict verdict = judge(message);
         if (verdict == field_verdict::right)
             continue;  // left alone, so a repaired file is not touched at all
         pending.add(message, verdict);
         if (pending.full())
-            if (mail_end end = pending.hand_on(); end != mail_end::complete)
+            if (mail_end end = pending.hand_on(false); end != mail_end::complete)
                 return end;
     }
-    // The messages counted before a read error are still handed on.
-    mail_end end = pending.hand_on();
-    return end == mail_end::complete && scanner.failed() ? mail_end::read_error : end;
+    if (stop.load(std::memory_order_relaxed) != 0)
+        return mail_end::stopped;
+    return pending.hand_on(scanner.failed());
 }
 
 }  // namespace
 
-mail_end repair_lengths(common::byte_source& source, field_file& file, finding_report& report)
+mail_end repair_lengths(common::byte_source& source, field_file& file, finding_report& report,
+                        const std::atomic<int>& stop)
 {
     writing_sink sink(file, report);
-    return scan_mail(source, sink);
+    return scan_mail(source, file, sink, stop);
 }
 
-mail_end check_lengths(common::byte_source& source, finding_report& report)
+mail_end check_lengths(common::byte_source& source, field_file& file, finding_report& report,
+                       const std::atomic<int>& stop)
 {
     reporting_sink sink(report);
-    return scan_mail(source, sink);
+    return scan_mail(source, file, sink, stop);
 }
 
 }  // namespace sizefix

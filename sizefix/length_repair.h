@@ -12,8 +12,10 @@
 #pragma once
 
 #include "byte_stream.h"
+#include "file_descriptor.h"
 #include "text_reader.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace sizefix {
@@ -69,17 +71,26 @@ void format_length(std::int64_t length, char (&digits)[field_width]);
 class field_file {
 public:
     virtual ~field_file() = default;
+    // False once another program has changed the file: it is no longer as it
+    // was when opened, or as this pass's own writes left it (see note()).
+    virtual bool unchanged() = 0;
+    // Takes the file as it stands now as left by this pass's own writes.
+    virtual void note() = 0;
     virtual bool write_field(std::int64_t offset, const char (&digits)[field_width]) = 0;
 };
 
-// The file open as `fd`, written in place.
+// The file open as `fd`, written in place; its size and modification time
+// tell a change. Made right after the file is opened.
 class file_fields final : public field_file {
 public:
-    explicit file_fields(int fd) : fd_(fd) {}
+    explicit file_fields(int fd) : fd_(fd), noted_(common::stamp_of(fd)) {}
+    bool unchanged() override;
+    void note() override { noted_ = common::stamp_of(fd_); }
     bool write_field(std::int64_t offset, const char (&digits)[field_width]) override;
 
 private:
     int fd_;
+    common::file_stamp noted_;
 };
 
 // What the pass found and did not write, for the caller to tell: a repair
@@ -95,13 +106,19 @@ enum class mail_end {
     not_a_mail_file,  // the first character is not an SOH
     read_error,       // stopped early; the message being counted was not judged
     write_error,      // writing a field failed; nothing after it was handled
+    changed,          // another program changed the file; nothing after was handled
+    stopped,          // `stop` was set; nothing after was handled
 };
 
-// The messages are handled in order, in batches of a few hundred: before
-// each batch the source is asked whether it still holds their bytes, and a
-// message whose bytes are gone (another program shortened the file) ends
-// the pass as a read error before it is written or reported.
-mail_end repair_lengths(common::byte_source& source, field_file& file, finding_report& report);
-mail_end check_lengths(common::byte_source& source, finding_report& report);
+// The messages are handled in order, in batches of a few hundred. Before
+// each batch the file is asked whether it is unchanged: if not, nothing more
+// is written or reported (a read error that came first, as when the file
+// was shortened, stays the end). `stop` is looked at before every message
+// and every write.
+mail_end repair_lengths(common::byte_source& source, field_file& file, finding_report& report,
+                        const std::atomic<int>& stop);
+// The same without writing: every field that is not right is reported.
+mail_end check_lengths(common::byte_source& source, field_file& file, finding_report& report,
+                       const std::atomic<int>& stop);
 
 }  // namespace sizefix

@@ -6,6 +6,7 @@
 #include "file_descriptor.h"
 #include "length_repair.h"
 #include "options.h"
+#include "stop_signal.h"
 #include "wildcard.h"
 
 #include <algorithm>
@@ -64,15 +65,16 @@ int repair_mail_file(const std::string& name, task what)
         console.put("Datei " + name + " nicht gefunden.\n");
         return 2;
     }
+    // Advisory only: it keeps out the programs that ask for a lock too.
+    if (!common::lock_whole_file(file.get(), !check)) {
+        console.put(name + " wird von einem anderen Programm benutzt.\n");
+        return 2;
+    }
+    sizefix::file_fields fields(file.get());
     common::fd_source source(file.get());
     console_report report(name);
-    mail_end end;
-    if (check) {
-        end = sizefix::check_lengths(source, report);
-    } else {
-        sizefix::file_fields fields(file.get());
-        end = sizefix::repair_lengths(source, fields, report);
-    }
+    mail_end end = check ? sizefix::check_lengths(source, fields, report, sizefix::stop_signal())
+                         : sizefix::repair_lengths(source, fields, report, sizefix::stop_signal());
     // A failed close can be a lost write.
     if (!file.close() && !check && end != mail_end::read_error)
         end = mail_end::write_error;
@@ -91,6 +93,14 @@ int repair_mail_file(const std::string& name, task what)
     case mail_end::write_error:
         console.put(name + ": Schreibfehler, Datei nur teilweise bearbeitet.\n");
         return 2;
+    case mail_end::changed:
+        console.put(name + (check ? " wurde waehrend der Bearbeitung veraendert, Datei nur teilweise geprueft.\n"
+                                  : " wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\n"));
+        return 2;
+    case mail_end::stopped:
+        console.put(name + (check ? ": abgebrochen, Datei nur teilweise geprueft.\n"
+                                  : ": abgebrochen, Datei nur teilweise bearbeitet.\n"));
+        return 2;
     }
     return 2;
 }
@@ -106,9 +116,12 @@ void usage(common::text_writer& console)
                 "  --          Ende der Optionen: alles danach sind Dateinamen\n"
                 "  --help, -h  diese Hilfe\n"
                 "  --version   Programmversion\n"
+                "Eine Datei, die ein anderes Programm gesperrt hat oder waehrend der Bearbeitung\n"
+                "veraendert, wird nicht (weiter) geschrieben; das Mailboxprogramm vorher beenden.\n"
                 "Rueckgabewert: 0 alles in Ordnung, 1 Aufruf ohne Datei (bei --check: Laengen\n"
                 "falsch), 2 eine Datei konnte nicht (vollstaendig) bearbeitet werden, die\n"
-                "Standardausgabe nicht geschrieben werden oder --check ohne Datei.\n");
+                "Standardausgabe nicht geschrieben werden oder --check ohne Datei,\n"
+                "128 + Signalnummer nach Abbruch durch ein Signal (Strg-C: 130).\n");
 }
 
 int run(int argc, char** argv)
@@ -154,13 +167,19 @@ int run(int argc, char** argv)
     }
 
     // Each file is opened, handled and closed before the next; a failure
-    // is reported and the others are still done.
+    // is reported and the others are still done. A stop signal ends the
+    // run once the file being handled is left whole: no other is opened,
+    // and the exit status is the one the signal would have given.
+    sizefix::catch_stop_signals();
     int status = 0;
     for (const std::string& name : names) {
+        if (sizefix::stop_signal() != 0)
+            break;
         status = std::max(status, repair_mail_file(name, what));
         console.flush();
     }
-    return status;
+    int signal = sizefix::stop_signal();
+    return signal != 0 ? 128 + signal : status;
 }
 
 }  // namespace

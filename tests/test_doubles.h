@@ -8,6 +8,7 @@
 #include "length_repair.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,8 +62,11 @@ public:
     }
     bool still_has(std::int64_t end) override
     {
-        std::size_t size = position_ >= shrink_after_ ? std::min(bytes_.size(), shrink_to_) : bytes_.size();
-        return end >= 0 && static_cast<std::size_t>(end) <= size;
+        return end >= 0 && static_cast<std::size_t>(end) <= size();
+    }
+    std::size_t size() const
+    {
+        return position_ >= shrink_after_ ? std::min(bytes_.size(), shrink_to_) : bytes_.size();
     }
 
 private:
@@ -84,23 +88,36 @@ struct repair_result {
     int writes = 0;                 // fields written, the one that failed included
 };
 
-// The file as an image in memory: write number `fail_on_write` (from 1)
-// fails, and so does a write outside the image.
+// The file as an image in memory, read through `source`, which tells its
+// size: a change of size is a change. Write number `fail_on_write` (from 1)
+// fails, and so does a write outside the image; `stop` is set during write
+// number `stop_on_write`, as by a signal.
 class image_fields final : public sizefix::field_file {
 public:
-    image_fields(std::string& image, int fail_on_write) : image_(image), fail_on_write_(fail_on_write) {}
+    image_fields(std::string& image, const piecewise_source& source, int fail_on_write, int stop_on_write)
+        : image_(image), source_(source), noted_size_(source.size()), fail_on_write_(fail_on_write),
+          stop_on_write_(stop_on_write)
+    {
+    }
+    bool unchanged() override { return source_.size() == noted_size_; }
+    void note() override { noted_size_ = source_.size(); }
     bool write_field(std::int64_t offset, const char (&digits)[sizefix::field_width]) override
     {
-        if (++writes == fail_on_write_ || offset < 0 || offset + 6 > static_cast<std::int64_t>(image_.size()))
+        if (++writes == stop_on_write_)
+            stop = 15;
+        if (writes == fail_on_write_ || offset < 0 || offset + 6 > static_cast<std::int64_t>(image_.size()))
             return false;
         image_.replace(static_cast<std::size_t>(offset), sizeof digits, digits, sizeof digits);
         return true;
     }
     int writes = 0;
+    std::atomic<int> stop{0};
 
 private:
     std::string& image_;
-    int fail_on_write_;
+    const piecewise_source& source_;
+    std::size_t noted_size_;
+    int fail_on_write_, stop_on_write_;
 };
 
 // Every finding, in order.
@@ -116,14 +133,16 @@ private:
     std::vector<finding>& findings_;
 };
 
-// The program's repair of `file`, read through `source`, with the image in
-// memory standing in for the file on disk.
-inline repair_result repair_from(common::byte_source& source, std::string_view file, int fail_on_write = 0)
+// The program's repair of `file` (or its check), read through `source`,
+// with the image in memory standing in for the file on disk.
+inline repair_result repair_from(piecewise_source& source, std::string_view file, int fail_on_write = 0,
+                                 int stop_on_write = 0, bool check = false)
 {
     repair_result result{sizefix::mail_end::complete, std::string(file), {}, 0};
-    image_fields fields(result.image, fail_on_write);
+    image_fields fields(result.image, source, fail_on_write, stop_on_write);
     finding_list report(result.findings);
-    result.end = sizefix::repair_lengths(source, fields, report);
+    result.end = check ? sizefix::check_lengths(source, fields, report, fields.stop)
+                       : sizefix::repair_lengths(source, fields, report, fields.stop);
     result.writes = fields.writes;
     return result;
 }
