@@ -8,7 +8,8 @@
 
 namespace sizefix {
 
-// From here on; a signal that was ignored when the program started stays ignored.
+// From here on. On POSIX a signal that was ignored when the program started
+// stays ignored, as one started in the background or under nohup expects.
 void catch_stop_signals();
 
 // The number of the first stop signal that came, 0 while none has.
