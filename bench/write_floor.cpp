@@ -6,7 +6,7 @@
 //
 //   write_floor MAIL_FILE
 #include "file_descriptor.h"
-#include "mail_scan.h"
+#include "length_repair.h"
 #include "text_reader.h"
 
 #include <chrono>

@@ -65,6 +65,20 @@ bool is_terminal(int fd);
 // True when both name the same file on the same device.
 bool same_file(int fd, const char* path);
 
+// Takes an advisory lock on the whole file, however it grows, without
+// waiting: shared for reading, exclusive for writing, held until the file is
+// closed. False only when another program holds a lock that conflicts; where
+// the system or the file system has no locks, true without one.
+bool lock_whole_file(int fd, bool for_writing);
+
+// What tells that a file was changed: its size and modification time.
+struct file_stamp {
+    std::int64_t size = -1;     // -1 when the system cannot tell
+    std::int64_t modified = 0;  // in the system's own units
+    bool operator==(const file_stamp&) const = default;
+};
+file_stamp stamp_of(int fd);
+
 // The directory part of a path: everything up to and including its last
 // separator ('/' on POSIX; '\', '/' and a drive's ':' on Windows).
 bool is_path_separator(char c);

@@ -82,6 +82,31 @@ bool same_file(int fd, const char* path)
            a.st_ino == b.st_ino;
 }
 
+bool lock_whole_file(int fd, bool for_writing)
+{
+    struct flock lock {};
+    lock.l_type = static_cast<short>(for_writing ? F_WRLCK : F_RDLCK);
+    lock.l_whence = SEEK_SET;  // from 0, length 0: the whole file
+    // A lock of the open file description is not dropped when the process
+    // closes some other descriptor of the same file, as an fcntl lock is.
+#ifdef F_OFD_SETLK
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        return true;
+    if (errno == EACCES || errno == EAGAIN)
+        return false;
+#endif
+    return ::fcntl(fd, F_SETLK, &lock) == 0 || (errno != EACCES && errno != EAGAIN);
+}
+
+file_stamp stamp_of(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return {};
+    return {static_cast<std::int64_t>(st.st_size),
+            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
+}
+
 bool is_path_separator(char c) { return c == '/'; }
 
 std::size_t directory_part_length(std::string_view path)

@@ -88,6 +88,26 @@ bool same_file(int fd, const char* path)
     return same;
 }
 
+bool lock_whole_file(int fd, bool for_writing)
+{
+    OVERLAPPED from_start{};
+    DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (for_writing ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (::LockFileEx(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), flags, 0, MAXDWORD, MAXDWORD, &from_start))
+        return true;
+    DWORD error = ::GetLastError();
+    return error != ERROR_LOCK_VIOLATION && error != ERROR_SHARING_VIOLATION && error != ERROR_IO_PENDING;
+}
+
+file_stamp stamp_of(int fd)
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &info))
+        return {};
+    return {static_cast<std::int64_t>((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow),
+            static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+                                      info.ftLastWriteTime.dwLowDateTime)};
+}
+
 bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 std::size_t directory_part_length(std::string_view path)

@@ -4,8 +4,9 @@
 #include "command_line.h"
 #include "console.h"
 #include "file_descriptor.h"
-#include "mail_repair.h"
+#include "length_repair.h"
 #include "options.h"
+#include "stop_signal.h"
 #include "wildcard.h"
 
 #include <algorithm>
@@ -20,65 +21,31 @@ using sizefix::mail_message;
 
 enum class task { repair, check };
 
-std::string message_prefix(const std::string& name, const mail_message& message)
-{
-    return name + ": Nachricht bei Byte " + std::to_string(message.start) + ": ";
-}
-
-// The two warnings for a field that no repair can write.
-void report_unwritable(const std::string& name, const mail_message& message, field_verdict why)
-{
-    if (why == field_verdict::short_header)
-        common::console().put(message_prefix(name, message) + "Kopfzeile zu kurz, Laenge nicht eingetragen.\n");
-    else
-        common::console().put(message_prefix(name, message) + "Laenge " + std::to_string(message.length) +
-                              " hat mehr als sechs Stellen, nicht eingetragen.\n");
-}
-
-// Writes every wrong field into the file; reports those that cannot be written.
-class repairing_sink final : public sizefix::message_sink {
+// Every line about a field that was not written: for a repair the fields
+// that cannot take their length, for a check every field that is not right.
+class console_report final : public sizefix::finding_report {
 public:
-    repairing_sink(int fd, const std::string& name) : fd_(fd), name_(name) {}
-    bool take(const mail_message& message, field_verdict verdict) override
+    explicit console_report(const std::string& name) : name_(name) {}
+    void found(const mail_message& message, field_verdict verdict) override
     {
-        if (verdict == field_verdict::wrong) {
+        problems = true;
+        std::string line = name_ + ": Nachricht bei Byte " + std::to_string(message.start) + ": ";
+        if (verdict == field_verdict::short_header) {
+            line += "Kopfzeile zu kurz, Laenge nicht eingetragen.\n";
+        } else if (verdict == field_verdict::too_long) {
+            line += "Laenge " + std::to_string(message.length) + " hat mehr als sechs Stellen, nicht eingetragen.\n";
+        } else {
             char digits[sizefix::field_width];
             sizefix::format_length(message.length, digits);
-            return common::write_at(fd_, message.start + sizefix::field_offset, digits, sizeof digits);
+            std::string stored(message.stored_field, sizefix::field_width);
+            for (char& c : stored)
+                if (c < 0x20 || c > 0x7E)
+                    c = '?';
+            line += "Laenge " + std::string(digits, sizeof digits) + ", eingetragen " + stored + "\n";
         }
-        report_unwritable(name_, message, verdict);
-        problems = true;
-        return true;
+        common::console().put(line);
     }
-    bool problems = false;  // some field could not take its length
-
-private:
-    int fd_;
-    const std::string& name_;
-};
-
-// Reports every field that is not right; writes nothing.
-class checking_sink final : public sizefix::message_sink {
-public:
-    explicit checking_sink(const std::string& name) : name_(name) {}
-    bool take(const mail_message& message, field_verdict verdict) override
-    {
-        problems = true;
-        if (verdict != field_verdict::wrong) {
-            report_unwritable(name_, message, verdict);
-            return true;
-        }
-        char digits[sizefix::field_width];
-        sizefix::format_length(message.length, digits);
-        std::string stored(message.stored_field, sizefix::field_width);
-        for (char& c : stored)
-            if (c < 0x20 || c > 0x7E)
-                c = '?';
-        common::console().put(message_prefix(name_, message) + "Laenge " + std::string(digits, sizeof digits) +
-                              ", eingetragen " + stored + "\n");
-        return true;
-    }
-    bool problems = false;  // some field is wrong or cannot take its length
+    bool problems = false;  // some field is not right and was not written
 
 private:
     const std::string& name_;
@@ -98,18 +65,16 @@ int repair_mail_file(const std::string& name, task what)
         console.put("Datei " + name + " nicht gefunden.\n");
         return 2;
     }
-    common::fd_source source(file.get());
-    mail_end end;
-    bool problems;
-    if (check) {
-        checking_sink sink(name);
-        end = sizefix::scan_mail(source, sink);
-        problems = sink.problems;
-    } else {
-        repairing_sink sink(file.get(), name);
-        end = sizefix::scan_mail(source, sink);
-        problems = sink.problems;
+    // Advisory only: it keeps out the programs that ask for a lock too.
+    if (!common::lock_whole_file(file.get(), !check)) {
+        console.put(name + " wird von einem anderen Programm benutzt.\n");
+        return 2;
     }
+    sizefix::file_fields fields(file.get());
+    common::fd_source source(file.get());
+    console_report report(name);
+    mail_end end = check ? sizefix::check_lengths(source, fields, report, sizefix::stop_signal())
+                         : sizefix::repair_lengths(source, fields, report, sizefix::stop_signal());
     // A failed close can be a lost write.
     if (!file.close() && !check && end != mail_end::read_error)
         end = mail_end::write_error;
@@ -117,7 +82,7 @@ int repair_mail_file(const std::string& name, task what)
     switch (end) {
     case mail_end::complete:
         console.put(name + (check ? " geprueft.\n" : " fertig.\n"));
-        return !problems ? 0 : check ? 1 : 2;
+        return !report.problems ? 0 : check ? 1 : 2;
     case mail_end::not_a_mail_file:
         console.put(name + " ist keine PMS-Maildatei!\n");
         return 2;
@@ -127,6 +92,14 @@ int repair_mail_file(const std::string& name, task what)
         return 2;
     case mail_end::write_error:
         console.put(name + ": Schreibfehler, Datei nur teilweise bearbeitet.\n");
+        return 2;
+    case mail_end::changed:
+        console.put(name + (check ? " wurde waehrend der Bearbeitung veraendert, Datei nur teilweise geprueft.\n"
+                                  : " wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\n"));
+        return 2;
+    case mail_end::stopped:
+        console.put(name + (check ? ": abgebrochen, Datei nur teilweise geprueft.\n"
+                                  : ": abgebrochen, Datei nur teilweise bearbeitet.\n"));
         return 2;
     }
     return 2;
@@ -143,9 +116,12 @@ void usage(common::text_writer& console)
                 "  --          Ende der Optionen: alles danach sind Dateinamen\n"
                 "  --help, -h  diese Hilfe\n"
                 "  --version   Programmversion\n"
+                "Eine Datei, die ein anderes Programm gesperrt hat oder waehrend der Bearbeitung\n"
+                "veraendert, wird nicht (weiter) geschrieben; das Mailboxprogramm vorher beenden.\n"
                 "Rueckgabewert: 0 alles in Ordnung, 1 Aufruf ohne Datei (bei --check: Laengen\n"
                 "falsch), 2 eine Datei konnte nicht (vollstaendig) bearbeitet werden, die\n"
-                "Standardausgabe nicht geschrieben werden oder --check ohne Datei.\n");
+                "Standardausgabe nicht geschrieben werden oder --check ohne Datei,\n"
+                "128 + Signalnummer nach Abbruch durch ein Signal (Strg-C: 130).\n");
 }
 
 int run(int argc, char** argv)
@@ -191,13 +167,19 @@ int run(int argc, char** argv)
     }
 
     // Each file is opened, handled and closed before the next; a failure
-    // is reported and the others are still done.
+    // is reported and the others are still done. A stop signal ends the
+    // run once the file being handled is left whole: no other is opened,
+    // and the exit status is the one the signal would have given.
+    sizefix::catch_stop_signals();
     int status = 0;
     for (const std::string& name : names) {
+        if (sizefix::stop_signal() != 0)
+            break;
         status = std::max(status, repair_mail_file(name, what));
         console.flush();
     }
-    return status;
+    int signal = sizefix::stop_signal();
+    return signal != 0 ? 128 + signal : status;
 }
 
 }  // namespace

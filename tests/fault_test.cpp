@@ -265,7 +265,9 @@ TEST(Faults, ALineTooLongForTheMemoryEndsTheRunAsAReadError)
 }
 
 // A mail file shortened by another program while it was repaired once grew
-// back with a field written past its new end, and was reported done.
+// back with a field written past its new end, and was reported done. A cut
+// the reader meets is a read error; one seen before a batch of writes is a
+// change; either way nothing is written after it.
 TEST(Faults, AMailFileShortenedWhileItIsReadNeverGrowsAndIsReported)
 {
     scratch_directory dir;
@@ -280,9 +282,9 @@ TEST(Faults, AMailFileShortenedWhileItIsReadNeverGrowsAndIsReported)
     const shrink_case cases[] = {
         {"cut inside the first message", 2, 20, {"T.MAI"}, "T.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n"},
         {"checking", 2, 20, {"--check", "T.MAI"}, "T.MAI: Lesefehler, Datei nur teilweise geprueft.\r\n"},
-        // More than one buffer: what is still there is repaired, up to the cut.
+        // More than one buffer: the cut is seen before the first batch.
         {"cut after many messages", 3000, 100'000, {"T.MAI"},
-         "T.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n"},
+         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,11 +294,7 @@ TEST(Faults, AMailFileShortenedWhileItIsReadNeverGrowsAndIsReported)
                                   {.environment = read_fault("/T.MAI", "truncate", 1, c.cut_to)});
         EXPECT_EQ(result.exit_status, 2);
         EXPECT_EQ(result.output, c.console);
-        std::string expected = file.substr(0, c.cut_to);
-        if (c.arguments.size() == 1)
-            for (std::size_t at = 0; at + message.size() <= c.cut_to; at += message.size())
-                expected.replace(at + 35, 6, "000052");
-        EXPECT_EQ(read_file(dir / "T.MAI"), expected);
+        EXPECT_EQ(read_file(dir / "T.MAI"), file.substr(0, c.cut_to));
     }
 }
 

@@ -2,7 +2,7 @@
 // The repair over in-memory files: byte-exact results for the layouts a
 // mail file can have, what is found about each message, and how read and
 // write errors end the pass.
-#include "mail_repair.h"
+#include "length_repair.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +124,9 @@ TEST(RepairMailData, AFailedWriteEndsTheFile)
 }
 
 // Another program may shorten the file while it is read: no field is
-// computed from bytes that are gone, none is written past the new end.
-TEST(RepairMailData, AFileThatShrinksEndsAsAReadErrorAtTheFirstMessageItLost)
+// computed from bytes that are gone, and from the batch in which the change
+// is seen on, nothing more is written.
+TEST(RepairMailData, AFileThatShrinksEndsAsAReadErrorAndNothingIsWrittenAfterIt)
 {
     std::string file;
     for (int i = 0; i < 1000; ++i)
@@ -134,11 +135,11 @@ TEST(RepairMailData, AFileThatShrinksEndsAsAReadErrorAtTheFirstMessageItLost)
         std::size_t after, to;
         std::size_t repaired;  // messages written
     };
-    // Seen in the first batch; seen in the second, after the first was
+    // Seen before the first batch; seen in the second, after the first was
     // written (the bytes were there then); inside the last message, found
-    // at the end of the file; and nothing shrinks.
-    for (const shrink_case& c : {shrink_case{100, 1000, 18}, shrink_case{20'000, 10'000, 256},
-                                 shrink_case{53'990, 53'999, 999}, shrink_case{60'000, 54'000, 1000}}) {
+    // at the end of the file, after three whole batches; and nothing shrinks.
+    for (const shrink_case& c : {shrink_case{100, 1000, 0}, shrink_case{20'000, 10'000, 256},
+                                 shrink_case{53'990, 53'999, 768}, shrink_case{60'000, 54'000, 1000}}) {
         SCOPED_TRACE(std::to_string(c.after) + " -> " + std::to_string(c.to));
         testing_support::piecewise_source source(file, 4096);
         source.shrink(c.after, c.to);
@@ -150,6 +151,36 @@ TEST(RepairMailData, AFileThatShrinksEndsAsAReadErrorAtTheFirstMessageItLost)
             expected.replace(m * 54 + 35, 6, "000052");
         EXPECT_EQ(run.image, expected);
     }
+}
+
+// A change that the reader does not see (the file keeps its bytes but grows
+// or is rewritten) ends the pass before the next batch.
+TEST(RepairMailData, AChangeSeenBeforeABatchEndsThePassWithNothingMoreWritten)
+{
+    std::string file;
+    for (int i = 0; i < 1000; ++i)
+        file += mail_header("??????") + "\r\nabcde\r\n";
+    for (bool check : {false, true}) {
+        SCOPED_TRACE(check ? "check" : "repair");
+        // Shrunk to a size the reader has not reached: seen only by the look.
+        testing_support::piecewise_source source(file, 4096);
+        source.shrink(30'000, 53'000);
+        repair_result run = testing_support::repair_from(source, file, 0, 0, check);
+        EXPECT_EQ(run.end, mail_end::changed);
+        EXPECT_EQ(check ? run.findings.size() : static_cast<std::size_t>(run.writes), std::size_t{512});
+    }
+}
+
+// A stop asked for during a write lets that write finish, then ends the
+// pass; a check stops as well.
+TEST(RepairMailData, AStopDuringAWriteEndsThePassAfterIt)
+{
+    const std::string file = mail_header("a") + "\r\n" + mail_header("b") + "\r\n" + mail_header("c") + "\r\n";
+    testing_support::piecewise_source source(file, 7);
+    repair_result run = testing_support::repair_from(source, file, 0, 2);
+    EXPECT_EQ(run.end, mail_end::stopped);
+    EXPECT_EQ(run.writes, 2);
+    EXPECT_EQ(run.image, mail_header("000046") + "\r\n" + mail_header("000046") + "\r\n" + mail_header("c") + "\r\n");
 }
 
 }  // namespace

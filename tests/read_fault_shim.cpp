@@ -5,11 +5,23 @@
 //   READ_FAULT_MODE         "eio": every read from byte READ_FAULT_AFTER on fails
 //                           "truncate": once READ_FAULT_AFTER bytes are read, the
 //                           file is cut to READ_FAULT_TRUNCATE_TO bytes
+//                           "rewrite": once READ_FAULT_AFTER bytes are read, the
+//                           file is emptied and the bytes of the file READ_FAULT_DATA
+//                           written into it in one write, as an editor saves
+//                           "append": the same, appended in one write
+//                           "signal": once READ_FAULT_AFTER bytes are read, signal
+//                           READ_FAULT_SIGNAL is raised
 //   READ_FAULT_AFTER, READ_FAULT_TRUNCATE_TO
+// It wraps pwrite() too, to stop a program in the middle of a write:
+//   WRITE_FAULT_SIGNAL      on write number WRITE_FAULT_ON (from 1) to the file,
+//                           the first half is written, this signal raised, and
+//                           the half returned, as a write cut short by a signal
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/types.h>
 #include <unistd.h>
@@ -38,7 +50,22 @@ std::string concerned_path(int fd)
 }
 
 std::size_t bytes_read = 0;
-bool truncated = false;
+bool acted = false;
+
+// Empties the file first for "rewrite"; the new bytes go in with one write.
+void write_data_into(const std::string& path, bool append, read_function real_read)
+{
+    int data = ::open(std::getenv("READ_FAULT_DATA"), O_RDONLY);
+    std::string bytes;
+    char piece[65536];
+    for (ssize_t n; data >= 0 && (n = real_read(data, piece, sizeof piece)) > 0;)
+        bytes.append(piece, static_cast<std::size_t>(n));
+    int fd = ::open(path.c_str(), O_WRONLY | (append ? O_APPEND : O_TRUNC));
+    if (data < 0 || fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+        std::abort();
+    ::close(fd);
+    ::close(data);
+}
 
 }  // namespace
 
@@ -60,10 +87,48 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
     ssize_t n = real_read(fd, buffer, size);
     if (n > 0)
         bytes_read += static_cast<std::size_t>(n);
-    if (mode && std::strcmp(mode, "truncate") == 0 && !truncated && bytes_read >= after) {
-        truncated = true;
-        if (::truncate(path.c_str(), static_cast<off_t>(number("READ_FAULT_TRUNCATE_TO"))) != 0)
-            std::abort();
+    if (mode && !acted && bytes_read >= after) {
+        if (std::strcmp(mode, "truncate") == 0) {
+            acted = true;
+            if (::truncate(path.c_str(), static_cast<off_t>(number("READ_FAULT_TRUNCATE_TO"))) != 0)
+                std::abort();
+        } else if (std::strcmp(mode, "rewrite") == 0 || std::strcmp(mode, "append") == 0) {
+            acted = true;
+            write_data_into(path, mode[0] == 'a', real_read);
+        } else if (std::strcmp(mode, "signal") == 0) {
+            acted = true;
+            std::raise(static_cast<int>(number("READ_FAULT_SIGNAL")));
+        }
     }
     return n;
+}
+
+namespace {
+
+using pwrite_function = ssize_t (*)(int, const void*, size_t, off_t);
+
+std::size_t writes_seen = 0;
+
+ssize_t cut_write(pwrite_function real_pwrite, int fd, const void* bytes, size_t size, off_t offset)
+{
+    const std::size_t signal = number("WRITE_FAULT_SIGNAL");
+    if (signal == 0 || size < 2 || concerned_path(fd).empty() || ++writes_seen != number("WRITE_FAULT_ON"))
+        return real_pwrite(fd, bytes, size, offset);
+    ssize_t n = real_pwrite(fd, bytes, size / 2, offset);
+    std::raise(static_cast<int>(signal));
+    return n;
+}
+
+}  // namespace
+
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset)
+{
+    static auto real_pwrite = reinterpret_cast<pwrite_function>(::dlsym(RTLD_NEXT, "pwrite"));
+    return cut_write(real_pwrite, fd, bytes, size, offset);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t offset)
+{
+    static auto real_pwrite = reinterpret_cast<pwrite_function>(::dlsym(RTLD_NEXT, "pwrite64"));
+    return cut_write(real_pwrite, fd, bytes, size, offset);
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Stand-ins shared by the tests and the fuzz targets: a deterministic
 // random source, a byte source that hands out small pieces (and can fail or
-// shrink), and a repair of a mail file image in memory.
+// shrink), and the program's repair run on a mail file image in memory.
 #pragma once
 
 #include "byte_stream.h"
-#include "mail_repair.h"
+#include "length_repair.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,8 +62,11 @@ public:
     }
     bool still_has(std::int64_t end) override
     {
-        std::size_t size = position_ >= shrink_after_ ? std::min(bytes_.size(), shrink_to_) : bytes_.size();
-        return end >= 0 && static_cast<std::size_t>(end) <= size;
+        return end >= 0 && static_cast<std::size_t>(end) <= size();
+    }
+    std::size_t size() const
+    {
+        return position_ >= shrink_after_ ? std::min(bytes_.size(), shrink_to_) : bytes_.size();
     }
 
 private:
@@ -80,39 +84,66 @@ struct finding {
 struct repair_result {
     sizefix::mail_end end;
     std::string image;              // the file after the repair
-    std::vector<finding> findings;  // every message whose field was not right
-    int writes = 0;
+    std::vector<finding> findings;  // every field that was not right and not written
+    int writes = 0;                 // fields written, the one that failed included
 };
 
-// A repair in memory of `file`, read through `source`: wrong fields are
-// written into the image. Write number `fail_on_write` (from 1) fails, and
-// so does a write outside the image.
-inline repair_result repair_from(common::byte_source& source, std::string_view file, int fail_on_write = 0)
-{
-    class image_sink final : public sizefix::message_sink {
-    public:
-        image_sink(repair_result& result, int fail_on_write) : result_(result), fail_on_write_(fail_on_write) {}
-        bool take(const sizefix::mail_message& message, sizefix::field_verdict verdict) override
-        {
-            result_.findings.push_back({message.start, verdict});
-            if (verdict != sizefix::field_verdict::wrong)
-                return true;
-            std::int64_t at = message.start + sizefix::field_offset;
-            if (++result_.writes == fail_on_write_ || at + 6 > static_cast<std::int64_t>(result_.image.size()))
-                return false;
-            char digits[sizefix::field_width];
-            sizefix::format_length(message.length, digits);
-            result_.image.replace(static_cast<std::size_t>(at), sizeof digits, digits, sizeof digits);
-            return true;
-        }
+// The file as an image in memory, read through `source`, which tells its
+// size: a change of size is a change. Write number `fail_on_write` (from 1)
+// fails, and so does a write outside the image; `stop` is set during write
+// number `stop_on_write`, as by a signal.
+class image_fields final : public sizefix::field_file {
+public:
+    image_fields(std::string& image, const piecewise_source& source, int fail_on_write, int stop_on_write)
+        : image_(image), source_(source), noted_size_(source.size()), fail_on_write_(fail_on_write),
+          stop_on_write_(stop_on_write)
+    {
+    }
+    bool unchanged() override { return source_.size() == noted_size_; }
+    void note() override { noted_size_ = source_.size(); }
+    bool write_field(std::int64_t offset, const char (&digits)[sizefix::field_width]) override
+    {
+        if (++writes == stop_on_write_)
+            stop = 15;
+        if (writes == fail_on_write_ || offset < 0 || offset + 6 > static_cast<std::int64_t>(image_.size()))
+            return false;
+        image_.replace(static_cast<std::size_t>(offset), sizeof digits, digits, sizeof digits);
+        return true;
+    }
+    int writes = 0;
+    std::atomic<int> stop{0};
 
-    private:
-        repair_result& result_;
-        int fail_on_write_;
-    };
+private:
+    std::string& image_;
+    const piecewise_source& source_;
+    std::size_t noted_size_;
+    int fail_on_write_, stop_on_write_;
+};
+
+// Every finding, in order.
+class finding_list final : public sizefix::finding_report {
+public:
+    explicit finding_list(std::vector<finding>& findings) : findings_(findings) {}
+    void found(const sizefix::mail_message& message, sizefix::field_verdict verdict) override
+    {
+        findings_.push_back({message.start, verdict});
+    }
+
+private:
+    std::vector<finding>& findings_;
+};
+
+// The program's repair of `file` (or its check), read through `source`,
+// with the image in memory standing in for the file on disk.
+inline repair_result repair_from(piecewise_source& source, std::string_view file, int fail_on_write = 0,
+                                 int stop_on_write = 0, bool check = false)
+{
     repair_result result{sizefix::mail_end::complete, std::string(file), {}, 0};
-    image_sink sink(result, fail_on_write);
-    result.end = sizefix::scan_mail(source, sink);
+    image_fields fields(result.image, source, fail_on_write, stop_on_write);
+    finding_list report(result.findings);
+    result.end = check ? sizefix::check_lengths(source, fields, report, fields.stop)
+                       : sizefix::repair_lengths(source, fields, report, fields.stop);
+    result.writes = fields.writes;
     return result;
 }
 

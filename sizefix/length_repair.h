@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: MIT
+// The repair of a PMS mail file's length fields: one pass reads the file
+// message by message, recounts each one and writes every wrong field (or,
+// when checking, only reports it).
+//
+// Every message starts with an SOH byte that begins its header line; at
+// bytes 35 to 40 of that line the header holds the message's length as six
+// decimal digits. A message runs to the next SOH after the first 254
+// characters of its header line (or after its line feed, if that comes
+// first), or to the end of the data. Its length counts every byte but
+// carriage returns. All offsets are those of the file as stored.
+#pragma once
+
+#include "byte_stream.h"
+#include "file_descriptor.h"
+#include "text_reader.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace sizefix {
+
+inline constexpr char start_of_header = '\x01';
+inline constexpr std::size_t header_limit = 254;  // characters read as the header line
+inline constexpr std::int64_t field_offset = 35;  // from the SOH
+inline constexpr std::size_t field_width = 6;
+inline constexpr std::int64_t largest_field_value = 999'999;
+
+struct mail_message {
+    std::int64_t start = 0;   // offset of the SOH
+    std::int64_t end = 0;     // offset of what ends it: the next SOH, a Ctrl-Z, the end of the file
+    std::int64_t length = 0;  // counted bytes, carriage returns left out
+    // The six field bytes are all stored in the header line, before its line
+    // end, and none is a carriage return: only then can the field be written
+    // without changing anything else.
+    bool field_fits = false;
+    char stored_field[field_width] = {};
+};
+
+class mail_scanner {
+public:
+    explicit mail_scanner(common::text_reader& reader) : reader_(reader) {}
+
+    // The first character must be an SOH (carriage returns before it are
+    // passed over); false for anything else, an empty file included.
+    bool starts_like_a_mail_file();
+
+    // Counts the next message; false when there is none left. A message cut
+    // short by a read error is not returned (check failed()).
+    bool next(mail_message& message);
+
+    bool failed() const { return reader_.failed(); }
+
+private:
+    common::text_reader& reader_;
+};
+
+enum class field_verdict {
+    right,         // holds the length already
+    wrong,         // can take the length, holds something else
+    short_header,  // the header cannot hold the field
+    too_long,      // the length needs more than six digits
+};
+
+field_verdict judge(const mail_message& message);
+
+// The length as "%06ld" writes it, for a length that fits.
+void format_length(std::int64_t length, char (&digits)[field_width]);
+
+// Where the fields go: the open file (file_fields), or an image in memory.
+class field_file {
+public:
+    virtual ~field_file() = default;
+    // False once another program has changed the file: it is no longer as it
+    // was when opened, or as this pass's own writes left it (see note()).
+    virtual bool unchanged() = 0;
+    // Takes the file as it stands now as left by this pass's own writes.
+    virtual void note() = 0;
+    virtual bool write_field(std::int64_t offset, const char (&digits)[field_width]) = 0;
+};
+
+// The file open as `fd`, written in place; its size and modification time
+// tell a change. Made right after the file is opened.
+class file_fields final : public field_file {
+public:
+    explicit file_fields(int fd) : fd_(fd), noted_(common::stamp_of(fd)) {}
+    bool unchanged() override;
+    void note() override { noted_ = common::stamp_of(fd_); }
+    bool write_field(std::int64_t offset, const char (&digits)[field_width]) override;
+
+private:
+    int fd_;
+    common::file_stamp noted_;
+};
+
+// What the pass found and did not write, for the caller to tell: a repair
+// passes on the fields it cannot write, a check every field that is not right.
+class finding_report {
+public:
+    virtual ~finding_report() = default;
+    virtual void found(const mail_message& message, field_verdict verdict) = 0;
+};
+
+enum class mail_end {
+    complete,         // every message was judged
+    not_a_mail_file,  // the first character is not an SOH
+    read_error,       // stopped early; the message being counted was not judged
+    write_error,      // writing a field failed; nothing after it was handled
+    changed,          // another program changed the file; nothing after was handled
+    stopped,          // `stop` was set; nothing after was handled
+};
+
+// The messages are handled in order, in batches of a few hundred. Before
+// each batch the file is asked whether it is unchanged: if not, nothing more
+// is written or reported (a read error that came first, as when the file
+// was shortened, stays the end). `stop` is looked at before every message
+// and every write.
+mail_end repair_lengths(common::byte_source& source, field_file& file, finding_report& report,
+                        const std::atomic<int>& stop);
+// The same without writing: every field that is not right is reported.
+mail_end check_lengths(common::byte_source& source, field_file& file, finding_report& report,
+                       const std::atomic<int>& stop);
+
+}  // namespace sizefix
