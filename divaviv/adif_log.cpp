@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <unordered_set>
+#include <vector>
 
 namespace divaviv {
 namespace {
@@ -110,6 +112,19 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
+// What a field name may hold: no control bytes, none of ":<>,{}".
+struct name_byte_table {
+    bool is[256] = {};
+    constexpr name_byte_table()
+    {
+        for (int c = 0x20; c < 0x7F; ++c)
+            is[c] = c != ':' && c != '<' && c != '>' && c != ',' && c != '{' && c != '}';
+        for (int c = 0x80; c < 256; ++c)
+            is[c] = true;
+    }
+};
+constexpr name_byte_table name_bytes;
+
 // The fields of a QSO that are used, in the order of their names below.
 enum used_field { call_field, lat_field, lon_field, grid_field, grid_ext_field, cqz_field, ituz_field,
                   qth_field, name_field, country_field, used_fields, other_field = used_fields };
@@ -119,8 +134,15 @@ constexpr std::string_view used_names[used_fields] = {"CALL", "LAT", "LON", "GRI
 
 used_field field_named(std::string_view name)
 {
+    // Most fields of a log are not used: their length alone tells most of them.
+    constexpr std::uint32_t used_lengths = 1u << 3 | 1u << 4 | 1u << 7 | 1u << 10 | 1u << 14;
+    if (name.size() > 14 || !(used_lengths >> name.size() & 1))
+        return other_field;
+    char name_upper[14];
+    for (std::size_t i = 0; i < name.size(); ++i)
+        name_upper[i] = upper(name[i]);
     for (int f = 0; f < used_fields; ++f)
-        if (equal_ignoring_case(name, used_names[f]))
+        if (used_names[f].size() == name.size() && std::memcmp(used_names[f].data(), name_upper, name.size()) == 0)
             return static_cast<used_field>(f);
     return other_field;
 }
@@ -187,15 +209,42 @@ bool adif_zone(const field_value& field, int limit, int& zone)
     return zone <= limit;
 }
 
-// Degrees with four decimals; a value that rounds to zero is written unsigned.
-std::string four_decimals(double value)
+// Degrees in ten thousandths, rounded to nearest, ties to even, from the
+// exact binary value, as printf("%.4f") rounds: v = m * 2^e with an integer
+// m below 2^53, so v * 10^4 = (m * 625) * 2^(e + 4), and m * 625 fits 64
+// bits. Only for |v| <= 180. Found to save a tenth of a million-QSO read
+// over std::to_chars.
+std::int64_t ten_thousandths(double value)
 {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 4);
-    std::string written(text, end);
-    if (written == "-0.0000")
-        written.erase(0, 1);
-    return written;
+    int exponent = 0;
+    double fraction = std::frexp(value < 0 ? -value : value, &exponent);
+    auto scaled = static_cast<std::uint64_t>(std::ldexp(fraction, 53)) * 625u;
+    int shift = 53 - 4 - exponent;  // v * 10^4 = scaled / 2^shift
+    std::uint64_t units;
+    if (shift <= 0) {
+        units = scaled << -shift;
+    } else if (shift >= 64) {
+        units = 0;  // below 2^-11: far below half a unit
+    } else {
+        units = scaled >> shift;
+        std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1), half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (units & 1)))
+            ++units;
+    }
+    return value < 0 ? -static_cast<std::int64_t>(units) : static_cast<std::int64_t>(units);
+}
+
+// Ten thousandths as degrees with four decimals: "-12.3456"; zero unsigned.
+void append_degrees(std::string& text, std::int64_t units)
+{
+    if (units < 0)
+        text += '-';
+    std::uint64_t magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
+    text += std::to_string(magnitude / 10000);
+    char decimals[6] = {'.'};
+    for (int i = 4; i >= 1; --i, magnitude /= 10)
+        decimals[i] = static_cast<char>('0' + magnitude % 10);
+    text.append(decimals, 5);
 }
 
 // The name as the station list can hold it: its separators turned into
@@ -224,6 +273,66 @@ std::string shown_call(std::string_view text)
     return call;
 }
 
+// The stations kept, by key: open addressing over a table of slots that
+// hold short keys themselves, so that a lookup costs one cache miss, not
+// the three of a node-based set (bucket, node, heap string); longer keys
+// (calls beyond 15 characters) go to a plain set.
+class station_keys {
+public:
+    // True when `key` is new, and then remembers it.
+    bool insert(std::string_view key)
+    {
+        if (key.size() > sizeof(slot::key))
+            return long_keys_.insert(std::string(key)).second;
+        if ((used_ + 1) * 2 > slots_.size())
+            grow();
+        std::uint32_t hash = hash_of(key);
+        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            slot& s = slots_[i];
+            if (s.size == 0) {
+                s.size = static_cast<std::uint8_t>(key.size());
+                s.hash = hash;
+                key.copy(s.key, key.size());
+                ++used_;
+                return true;
+            }
+            if (s.hash == hash && s.size == key.size() && std::memcmp(s.key, key.data(), key.size()) == 0)
+                return false;
+        }
+    }
+
+private:
+    struct slot {
+        std::uint32_t hash;
+        std::uint8_t size;  // 0: free (keys are never empty)
+        char key[27];
+    };
+    static std::uint32_t hash_of(std::string_view key)
+    {
+        std::uint64_t h = 0xcbf29ce484222325u;  // FNV-1a
+        for (char c : key)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+        return static_cast<std::uint32_t>(h ^ h >> 32);
+    }
+    void grow()
+    {
+        std::vector<slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+        old.swap(slots_);
+        for (const slot& s : old) {
+            if (s.size == 0)
+                continue;
+            std::size_t i = s.hash & (slots_.size() - 1);
+            while (slots_[i].size != 0)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = s;
+        }
+    }
+
+    std::vector<slot> slots_;
+    std::size_t used_ = 0;
+    std::unordered_set<std::string> long_keys_;
+};
+
 class log_reader {
 public:
     explicit log_reader(common::byte_source& source) : in_(source) {}
@@ -235,7 +344,7 @@ private:
     step next_tag();
     step take_value(std::uint64_t length, field_value* into, std::int64_t start);
     void end_qso(bool terminated);
-    std::string station_record(std::string& reason, std::string& key);
+    std::string take_station();
     void note(std::string what);
     void clear_fields();
     step fail(std::int64_t at, const char* what);
@@ -244,7 +353,8 @@ private:
     adif_log log_;
     field_value fields_[used_fields];
     bool any_field_ = false;  // a field has been read since the last <EOR> or <EOH>
-    std::unordered_set<std::string> seen_;  // call and position of every station kept
+    station_keys seen_;  // call and position of every station kept
+    std::string key_;
 };
 
 adif_log log_reader::read()
@@ -291,6 +401,15 @@ log_reader::step log_reader::next_tag()
     for (;;) {
         if (!in_.ensure(1))
             return step::stop;
+        // Fields are mostly apart by a blank or a line end: look at a few
+        // bytes before handing the search to memchr.
+        const char* near_end = std::min(in_.end, in_.cursor + 4);
+        while (in_.cursor != near_end && *in_.cursor != '<')
+            ++in_.cursor;
+        if (in_.cursor != near_end)
+            break;
+        if (in_.cursor == in_.end)
+            continue;
         const char* open = static_cast<const char*>(std::memchr(in_.cursor, '<', static_cast<std::size_t>(in_.end - in_.cursor)));
         if (open) {
             in_.cursor = open;
@@ -306,13 +425,9 @@ log_reader::step log_reader::next_tag()
     const char* p = in_.cursor + 1;
     const char* end = std::min(in_.end, in_.cursor + window);
     const char* name_start = p;
-    auto name_byte = [](char c) {
-        return byte(&c) >= 0x20 && c != 0x7F && c != ':' && c != '<' && c != '>' && c != ',' && c != '{' &&
-               c != '}';
-    };
     // ADIF names never start with a space; text such as "a < b" is no tag.
     if (p != end && *p != ' ')
-        while (p != end && static_cast<std::size_t>(p - name_start) < name_limit && name_byte(*p))
+        for (const char* name_end = std::min(end, name_start + name_limit); p != name_end && name_bytes.is[byte(p)];)
             ++p;
     std::string_view name(name_start, static_cast<std::size_t>(p - name_start));
     if (name.empty() || p == end || (*p != ':' && *p != '>')) {
@@ -386,6 +501,11 @@ log_reader::step log_reader::take_value(std::uint64_t length, field_value* into,
             std::size_t ahead = static_cast<std::size_t>(in_.end - in_.cursor);
             std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - bytes, ahead));
             std::size_t i = 0;
+            for (std::uint64_t word; i + 8 <= n; i += 8) {
+                std::memcpy(&word, in_.cursor + i, 8);
+                if (word & 0x8080808080808080u)
+                    break;
+            }
             while (i < n && byte(in_.cursor + i) < 0x80)
                 ++i;
             in_.cursor += i;
@@ -417,44 +537,30 @@ void log_reader::end_qso(bool terminated)
     ++log_.qsos;
     if (!terminated)
         note("kein <EOR> am Dateiende, trotzdem gelesen");
-    std::string reason, key;
-    std::string record = station_record(reason, key);
-    if (!reason.empty())
+    if (std::string reason = take_station(); !reason.empty())
         note(std::move(reason));
-    else if (seen_.insert(std::move(key)).second)
-        log_.records.push_back(std::move(record));
     clear_fields();
 }
 
-// The record of the QSO in the fields and its call and position as `key`,
-// or empty with `reason` set. The first QSO with a station gives its name
-// and zones.
-std::string log_reader::station_record(std::string& reason, std::string& key)
+// Adds the station of the QSO in the fields unless its call and position
+// are known already (the first QSO with a station gives its name and
+// zones); or says why the QSO is passed over.
+std::string log_reader::take_station()
 {
     for (int f = 0; f < used_fields; ++f)
-        if (fields_[f].too_long) {
-            reason = std::string(used_names[f]) + " laenger als " + std::to_string(adif_value_limit) + " Bytes";
-            return {};
-        }
+        if (fields_[f].too_long)
+            return std::string(used_names[f]) + " laenger als " + std::to_string(adif_value_limit) + " Bytes";
     std::string_view call = trimmed(fields_[call_field].data);
-    if (call.empty()) {
-        reason = "kein Rufzeichen (CALL)";
-        return {};
-    }
+    if (call.empty())
+        return "kein Rufzeichen (CALL)";
     for (char c : call)
-        if (is_space_or_control(c) || c == ':' || c == ';') {
-            reason = "Rufzeichen mit Leer- oder Trennzeichen";
-            return {};
-        }
+        if (is_space_or_control(c) || c == ':' || c == ';')
+            return "Rufzeichen mit Leer- oder Trennzeichen";
     int cq = 0, itu = 0;
-    if (!adif_zone(fields_[cqz_field], 40, cq)) {
-        reason = "CQZ nicht lesbar";
-        return {};
-    }
-    if (!adif_zone(fields_[ituz_field], 90, itu)) {
-        reason = "ITUZ nicht lesbar";
-        return {};
-    }
+    if (!adif_zone(fields_[cqz_field], 40, cq))
+        return "CQZ nicht lesbar";
+    if (!adif_zone(fields_[ituz_field], 90, itu))
+        return "ITUZ nicht lesbar";
 
     double north = 0, east = 0;
     bool located = fields_[lat_field].present && fields_[lon_field].present &&
@@ -462,37 +568,48 @@ std::string log_reader::station_record(std::string& reason, std::string& key)
                    adif_degrees(fields_[lon_field].data, 'E', 'W', 180.0, east);
     if (!located && fields_[grid_field].present) {
         // An extension that is no locator leaves the square it extends.
-        std::string grid(trimmed(fields_[grid_field].data)), longer = grid;
+        std::string_view grid = trimmed(fields_[grid_field].data);
+        char longer[10];
+        std::size_t size = grid.copy(longer, sizeof longer);
         if (grid.size() == 8 && fields_[grid_ext_field].present)
-            longer += trimmed(fields_[grid_ext_field].data);
-        if (longer.size() > 10)
-            longer.resize(10);
-        located = grid_centre(longer, east, north) || grid_centre(grid, east, north);
-        if (!located) {
-            reason = grid.size() == 2 ? "GRIDSQUARE mit 2 Zeichen zu grob" : "GRIDSQUARE ist kein Locator";
-            return {};
-        }
+            size += trimmed(fields_[grid_ext_field].data).copy(longer + size, sizeof longer - size);
+        located = grid_centre(std::string_view(longer, size), east, north) || grid_centre(grid, east, north);
+        if (!located)
+            return grid.size() == 2 ? "GRIDSQUARE mit 2 Zeichen zu grob" : "GRIDSQUARE ist kein Locator";
     }
-    if (!located) {
-        reason = fields_[lat_field].present || fields_[lon_field].present ? "LAT/LON nicht lesbar"
-                                                                          : "kein Standort (LAT/LON, GRIDSQUARE)";
-        return {};
-    }
+    if (!located)
+        return fields_[lat_field].present || fields_[lon_field].present ? "LAT/LON nicht lesbar"
+                                                                        : "kein Standort (LAT/LON, GRIDSQUARE)";
 
-    std::string tag;
+    // The key: the tag, then the two coordinates as they will be written,
+    // in ten thousandths of a degree, four bytes each; short enough for most
+    // calls to stay inside a slot of the table.
+    const std::int32_t units[2] = {static_cast<std::int32_t>(ten_thousandths(north)),
+                                   static_cast<std::int32_t>(ten_thousandths(east))};
+    key_.clear();
     for (char c : call)
-        tag += upper(c);
-    std::string name = tag;
-    for (used_field f : {qth_field, name_field, country_field}) {
-        std::string text = fields_[f].present ? list_name(fields_[f].data) : std::string();
-        if (!text.empty()) {
-            name = std::move(text);
+        key_ += upper(c);
+    std::size_t tag_size = key_.size();
+    char bytes[sizeof units];
+    std::memcpy(bytes, units, sizeof units);
+    key_.append(bytes, sizeof bytes);
+    if (!seen_.insert(key_))
+        return {};
+
+    std::string name;
+    for (used_field f : {qth_field, name_field, country_field})
+        if (fields_[f].present && !(name = list_name(fields_[f].data)).empty())
             break;
-        }
-    }
-    std::string latitude = four_decimals(north), longitude = four_decimals(east);
-    key = tag + ":" + latitude + ":" + longitude;
-    return tag + ":" + name + ":" + std::to_string(cq) + ":" + latitude + ":" + longitude + ":" + std::to_string(itu);
+    if (name.empty())
+        name = key_.substr(0, tag_size);
+    std::string record = key_.substr(0, tag_size);
+    record.append(":").append(name).append(":").append(std::to_string(cq)).append(":");
+    append_degrees(record, units[0]);
+    record += ':';
+    append_degrees(record, units[1]);
+    record.append(":").append(std::to_string(itu));
+    log_.records.push_back(std::move(record));
+    return {};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -253,6 +254,8 @@ TEST(AdifLog, ReadsPositions)
         {"<LAT:11>S033 52.000<LON:11>W151 12.600", "-33.8667:-151.2100", ""},
         {"<LAT:11>n000 00.000<LON:11>w000 00.001", "0.0000:0.0000", ""},  // no "-0.0000"
         {"<LAT:11>N090 00.000<LON:11>E180 00.000", "90.0000:180.0000", ""},
+        // Exact ties at the fifth decimal go to the even digit, as printf rounds.
+        {"<LAT:11>N000 01.875<LON:11>W000 05.625", "0.0312:-0.0938", ""},
         {"<LAT:7>N52 30.<LON:8>E13 30.5", "", "QSO 1 (DL1ABC): LAT/LON nicht lesbar"},
         {"<LAT:6>N52 30<LON:8>E13 30.5", "52.5000:13.5083", ""},
         {"<LAT:11>N090 00.001<LON:11>E000 00.000", "", "QSO 1 (DL1ABC): LAT/LON nicht lesbar"},
@@ -281,6 +284,35 @@ TEST(AdifLog, ReadsPositions)
         EXPECT_EQ(log.records, records);
         EXPECT_EQ(shown(log), c.finding.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.finding});
     }
+}
+
+TEST(AdifLog, WritesCoordinatesRoundedAsPrintfDoes)
+{
+    testing_support::random_bits random(11);
+    std::string log_text;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        unsigned lat_degrees = random.below(91), lon_degrees = random.below(181);
+        unsigned lat_minutes = lat_degrees == 90 ? 0 : random.below(60000000);
+        unsigned lon_minutes = lon_degrees == 180 ? 0 : random.below(60000000);
+        char lat[32], lon[32];
+        std::snprintf(lat, sizeof lat, "%c%03u %02u.%06u", random.below(2) ? 'N' : 'S', lat_degrees,
+                      lat_minutes / 1000000, lat_minutes % 1000000);
+        std::snprintf(lon, sizeof lon, "%c%03u %02u.%06u", random.below(2) ? 'E' : 'W', lon_degrees,
+                      lon_minutes / 1000000, lon_minutes % 1000000);
+        std::string call = std::string("K") + std::to_string(i);
+        log_text += std::string("<CALL:") + std::to_string(call.size()) + ">" + call + "<LAT:14>" + lat + "<LON:14>" + lon + "<EOR>";
+        double north = lat_degrees + lat_minutes / 1e6 / 60.0, east = lon_degrees + lon_minutes / 1e6 / 60.0;
+        char position[64];
+        std::snprintf(position, sizeof position, "%.4f:%.4f", lat[0] == 'S' ? -north : north,
+                      lon[0] == 'W' ? -east : east);
+        std::string text = position;
+        for (std::size_t minus; (minus = text.find("-0.0000")) != std::string::npos;)
+            text.erase(minus, 1);
+        expected.push_back(call + ":" + call + ":0:" + text + ":0");
+    }
+    common::memory_source source(log_text);
+    EXPECT_EQ(read_adif_log(source).records, expected);
 }
 
 TEST(AdifLog, CentresGridsOfEveryLength)
@@ -320,12 +352,12 @@ TEST(AdifLog, ValuesLongerThanTheBufferStream)
     for (std::size_t i = 0; i < notes.size(); i += 997)
         notes.replace(i, 5, "<EOR>");
     notes.replace(70000, 4, "\xE2\x82\xAC\xC3");
-    std::string log_text = "<CALL:5>F5ABC<NOTES:" + std::to_string(notes.size()) + ">" + notes +
+    std::string log_text = std::string("<CALL:5>F5ABC<NOTES:") + std::to_string(notes.size()) + ">" + notes +
                            "<GRIDSQUARE:4>JN18<EOR>";
     // A used one up to the limit; beyond it the QSO is unreadable.
     std::string qth(adif_value_limit, 'q');
-    log_text += "<CALL:5>G4ABC<QTH:" + std::to_string(qth.size()) + ">" + qth + "<GRIDSQUARE:4>IO91<EOR>";
-    log_text += "<CALL:5>G5ABC<QTH:" + std::to_string(qth.size() + 1) + ">" + qth + "q<GRIDSQUARE:4>IO91<EOR>";
+    log_text += std::string("<CALL:5>G4ABC<QTH:") + std::to_string(qth.size()) + ">" + qth + "<GRIDSQUARE:4>IO91<EOR>";
+    log_text += std::string("<CALL:5>G5ABC<QTH:") + std::to_string(qth.size() + 1) + ">" + qth + "q<GRIDSQUARE:4>IO91<EOR>";
     common::memory_source whole(log_text);
     adif_log log = read_adif_log(whole);
     for (std::size_t piece : {1, 3, 4096, 65536, 65539}) {
@@ -341,7 +373,7 @@ TEST(AdifLog, KeepsTheFirstTwentyFindingsAndCountsTheRest)
 {
     std::string log_text = "<EOH>";
     for (int i = 0; i < 25; ++i)
-        log_text += "<CALL:4>W" + std::to_string(10 + i) + "A<EOR>\n";
+        log_text += std::string("<CALL:4>W") + std::to_string(10 + i) + "A<EOR>\n";
     log_text += "<CALL:4>W1AW<GRIDSQUARE:4>FN31<EOR>";
     adif_log log = read(log_text);
     EXPECT_EQ(log.qsos, 26);
