@@ -613,7 +613,25 @@ std::string log_reader::take_station()
 
 }  // namespace
 
-bool looks_like_adif(std::string_view first_bytes) { return first_bytes.find('<') != std::string_view::npos; }
+bool looks_like_adif(std::string_view first_bytes)
+{
+    // A country file may hold a '<' too: an alias's own position, as in
+    // "=W1AW<41.7/72.7>", starts with a digit or a sign. ADIF's fields and
+    // markers start with a letter and go on to a ':' and a length, or a '>'.
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t size = first_bytes.size();
+    for (std::size_t at = first_bytes.find('<'); at != std::string_view::npos; at = first_bytes.find('<', at + 1)) {
+        std::size_t p = at + 1;
+        if (p == size || !letter(first_bytes[p]))
+            continue;
+        while (p < size && (letter(first_bytes[p]) || digit(first_bytes[p]) || first_bytes[p] == '_'))
+            ++p;
+        if (p < size && (first_bytes[p] == '>' || (first_bytes[p] == ':' && p + 1 < size && digit(first_bytes[p + 1]))))
+            return true;
+    }
+    return false;
+}
 
 bool grid_centre(std::string_view grid, double& east, double& north)
 {

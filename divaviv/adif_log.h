@@ -29,8 +29,10 @@
 
 namespace divaviv {
 
-// The start of the file that tells an ADIF log from a country file: a country
-// file holds no '<', every ADIF field and marker starts with one.
+// Whether a file whose first adif_sniff_bytes bytes (or all of a shorter
+// file) are `first_bytes` is an ADIF log rather than a country file: it
+// holds a field or marker, "<letters:digit" or "<letters>". A country file
+// has none: its only '<' opens a position such as "<41.7/72.7>".
 inline constexpr std::size_t adif_sniff_bytes = 4096;
 bool looks_like_adif(std::string_view first_bytes);
 

@@ -422,8 +422,15 @@ TEST(AdifLog, ToldFromACountryFileByItsContent)
     EXPECT_TRUE(looks_like_adif(fixture("header.adi")));
     EXPECT_TRUE(looks_like_adif(fixture("no_header.adi")));
     EXPECT_TRUE(looks_like_adif("\xEF\xBB\xBF\r\n<call:5>F5ABC"));
+    EXPECT_TRUE(looks_like_adif("exported by a logger\n<eoh>"));
+    EXPECT_TRUE(looks_like_adif("<ADIF_VER:5>3.1.4"));
     EXPECT_FALSE(looks_like_adif("Sov Mil Order of Malta:   15:  28:  EU:   41.90:   -12.43:    -1.0:  1A:\r\n"
                                  "    1A;\r\n"));
+    // Alias lines may give a station its own zones and position.
+    EXPECT_FALSE(looks_like_adif("United States:            05:  08:  NA:   37.53:    91.67:     5.0:  K:\n"
+                                 "    =W1AW(5)[8]<41.71/72.73>,<-1.5/2>,K;\n"));
+    EXPECT_FALSE(looks_like_adif("a < b, <:5>, <5:5>, <CALL:x"));
+    EXPECT_FALSE(looks_like_adif("<CALL:"));  // the file's start ends in the specifier
     EXPECT_FALSE(looks_like_adif(""));
 }
 
