@@ -120,6 +120,21 @@ TEST(AdifLog, ReadsEachFixtureIntoStations)
     }
 }
 
+// The generated log kept for looking at a map (bench/generate_inputs adif 400 1000 7).
+TEST(AdifLog, ReadsTheWorkedLog)
+{
+    adif_log log = read(fixture("worked.adi"));
+    EXPECT_EQ(log.outcome, adif_outcome::stations);
+    EXPECT_EQ(log.qsos, 400);
+    EXPECT_EQ(log.records.size(), 236u);
+    EXPECT_EQ(log.records.front(), "VE3GFB:Canada:4:42.9792:-77.2917:4");
+    EXPECT_EQ(log.findings.size() + static_cast<std::size_t>(log.findings_not_kept), 32u);
+    for (const adif_finding& finding : log.findings)
+        EXPECT_TRUE(finding.what == "kein Standort (LAT/LON, GRIDSQUARE)" ||
+                    finding.what == "GRIDSQUARE mit 2 Zeichen zu grob" || finding.what == "GRIDSQUARE ist kein Locator")
+            << finding.what;
+}
+
 TEST(AdifLog, StopsAtTheFieldThatCannotBeRead)
 {
     struct error_case {
