@@ -142,7 +142,8 @@ used_field field_named(std::string_view name)
     for (std::size_t i = 0; i < name.size(); ++i)
         name_upper[i] = upper(name[i]);
     for (int f = 0; f < used_fields; ++f)
-        if (used_names[f].size() == name.size() && std::memcmp(used_names[f].data(), name_upper, name.size()) == 0)
+        if (used_names[f].size() == name.size() && used_names[f][0] == name_upper[0] &&
+            std::memcmp(used_names[f].data(), name_upper, name.size()) == 0)
             return static_cast<used_field>(f);
     return other_field;
 }
