@@ -1,0 +1,644 @@
+// SPDX-License-Identifier: MIT
+#include "adif_log.h"
+
+#include "geometry.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace divaviv {
+namespace {
+
+// Reads ahead through one fixed buffer; what lies before the cursor may be
+// dropped at the next refill.
+class input_buffer {
+public:
+    explicit input_buffer(common::byte_source& source)
+        : cursor(nullptr), end(nullptr), source_(source), buffer_(new char[capacity])
+    {
+        cursor = end = buffer_.get();
+    }
+
+    static constexpr std::size_t capacity = 1 << 16;
+
+    // At least `n` (at most `capacity`) bytes from the cursor on, where the
+    // file still holds them; false when fewer are left.
+    bool ensure(std::size_t n)
+    {
+        if (static_cast<std::size_t>(end - cursor) >= n)
+            return true;
+        std::size_t kept = static_cast<std::size_t>(end - cursor);
+        std::memmove(buffer_.get(), cursor, kept);
+        base_ += cursor - buffer_.get();
+        cursor = buffer_.get();
+        end = cursor + kept;
+        while (!at_end_ && static_cast<std::size_t>(end - cursor) < n) {
+            std::ptrdiff_t got = source_.read(buffer_.get() + kept, capacity - kept);
+            if (got <= 0) {
+                at_end_ = true;
+                failed_ = got < 0;
+                break;
+            }
+            end += got;
+            kept += static_cast<std::size_t>(got);
+        }
+        return static_cast<std::size_t>(end - cursor) >= n;
+    }
+
+    std::int64_t offset() const { return base_ + (cursor - buffer_.get()); }
+    bool failed() const { return failed_; }
+
+    const char* cursor;
+    const char* end;
+
+private:
+    common::byte_source& source_;
+    std::unique_ptr<char[]> buffer_;
+    std::int64_t base_ = 0;  // file offset of the buffer's first byte
+    bool at_end_ = false;
+    bool failed_ = false;
+};
+
+unsigned char byte(const char* p) { return static_cast<unsigned char>(*p); }
+bool continues(const char* p, unsigned char low = 0x80, unsigned char high = 0xBF)
+{
+    return byte(p) >= low && byte(p) <= high;
+}
+
+// The bytes of the character at `p`: a well-formed UTF-8 sequence counts as
+// one character, every other byte as one of its own.
+std::size_t character_length(const char* p, const char* end)
+{
+    unsigned char b = byte(p);
+    if (b < 0xC2 || b > 0xF4)
+        return 1;
+    std::size_t n = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    if (static_cast<std::size_t>(end - p) < n)
+        return 1;
+    // The second byte's range rules out overlong forms and surrogates.
+    unsigned char low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+    if (!continues(p + 1, low, high))
+        return 1;
+    for (std::size_t i = 2; i < n; ++i)
+        if (!continues(p + i))
+            return 1;
+    return n;
+}
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equal_ignoring_case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    return true;
+}
+
+bool is_space_or_control(char c) { return byte(&c) <= 0x20 || c == 0x7F; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && is_space_or_control(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && is_space_or_control(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// What a field name may hold: no control bytes, none of ":<>,{}".
+struct name_byte_table {
+    bool is[256] = {};
+    constexpr name_byte_table()
+    {
+        for (int c = 0x20; c < 0x7F; ++c)
+            is[c] = c != ':' && c != '<' && c != '>' && c != ',' && c != '{' && c != '}';
+        for (int c = 0x80; c < 256; ++c)
+            is[c] = true;
+    }
+};
+constexpr name_byte_table name_bytes;
+
+// The fields of a QSO that are used, in the order of their names below.
+enum used_field { call_field, lat_field, lon_field, grid_field, grid_ext_field, cqz_field, ituz_field,
+                  qth_field, name_field, country_field, used_fields, other_field = used_fields };
+
+constexpr std::string_view used_names[used_fields] = {"CALL", "LAT", "LON", "GRIDSQUARE", "GRIDSQUARE_EXT",
+                                                      "CQZ", "ITUZ", "QTH", "NAME", "COUNTRY"};
+
+used_field field_named(std::string_view name)
+{
+    // Most fields of a log are not used: their length alone tells most of them.
+    constexpr std::uint32_t used_lengths = 1u << 3 | 1u << 4 | 1u << 7 | 1u << 10 | 1u << 14;
+    if (name.size() > 14 || !(used_lengths >> name.size() & 1))
+        return other_field;
+    char name_upper[14];
+    for (std::size_t i = 0; i < name.size(); ++i)
+        name_upper[i] = upper(name[i]);
+    for (int f = 0; f < used_fields; ++f)
+        if (used_names[f].size() == name.size() && used_names[f][0] == name_upper[0] &&
+            std::memcmp(used_names[f].data(), name_upper, name.size()) == 0)
+            return static_cast<used_field>(f);
+    return other_field;
+}
+
+struct field_value {
+    std::string data;
+    bool present = false;
+    bool too_long = false;
+};
+
+// ADIF's "XDDD MM.MMM": N/S for a latitude, E/W for a longitude, then
+// degrees, a space and minutes below 60. Signed degrees, north and east
+// positive.
+bool adif_degrees(std::string_view text, char positive, char negative, double limit, double& value)
+{
+    text = trimmed(text);
+    if (text.empty())
+        return false;
+    char hemisphere = upper(text.front());
+    if (hemisphere != positive && hemisphere != negative)
+        return false;
+    text.remove_prefix(1);
+    std::size_t space = text.find(' ');
+    if (space == std::string_view::npos || space == 0 || space > 3)
+        return false;
+    std::string_view whole = text.substr(0, space), minutes = trimmed(text.substr(space));
+    int degrees = 0;
+    for (char c : whole) {
+        if (c < '0' || c > '9')
+            return false;
+        degrees = degrees * 10 + (c - '0');
+    }
+    std::size_t point = minutes.find('.');
+    std::string_view minute_digits = minutes.substr(0, point);
+    if (minute_digits.empty() || minute_digits.size() > 2 ||
+        minute_digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    if (point != std::string_view::npos &&
+        (point + 1 == minutes.size() ||
+         minutes.substr(point + 1).find_first_not_of("0123456789") != std::string_view::npos))
+        return false;
+    double minute = 0;
+    auto [end, error] = std::from_chars(minutes.data(), minutes.data() + minutes.size(), minute);
+    if (error != std::errc() || end != minutes.data() + minutes.size() || minute >= 60.0)
+        return false;
+    double magnitude = degrees + minute / 60.0;
+    if (magnitude > limit)
+        return false;
+    value = hemisphere == positive ? magnitude : -magnitude;
+    return true;
+}
+
+// A zone: decimal digits up to `limit`, 0 where the field is missing or empty.
+bool adif_zone(const field_value& field, int limit, int& zone)
+{
+    zone = 0;
+    std::string_view text = trimmed(field.data);
+    if (!field.present || text.empty())
+        return true;
+    if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    for (char c : text)
+        zone = zone * 10 + (c - '0');
+    return zone <= limit;
+}
+
+// Degrees in ten thousandths, rounded to nearest, ties to even, from the
+// exact binary value, as printf("%.4f") rounds: v = m * 2^e with an integer
+// m below 2^53, so v * 10^4 = (m * 625) * 2^(e + 4), and m * 625 fits 64
+// bits. Only for |v| <= 180 (below 2^8), so that the shift is at least 41.
+// Measured a tenth of a second faster over a million QSOs than std::to_chars.
+std::int64_t ten_thousandths(double value)
+{
+    int exponent = 0;
+    double fraction = std::frexp(value < 0 ? -value : value, &exponent);
+    auto scaled = static_cast<std::uint64_t>(std::ldexp(fraction, 53)) * 625u;
+    int shift = 53 - 4 - exponent;  // v * 10^4 = scaled / 2^shift
+    std::uint64_t units;
+    if (shift >= 64) {
+        units = 0;  // below 2^-11: far below half a unit
+    } else {
+        units = scaled >> shift;
+        std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1), half = std::uint64_t{1} << (shift - 1);
+        if (rest > half || (rest == half && (units & 1)))
+            ++units;
+    }
+    return value < 0 ? -static_cast<std::int64_t>(units) : static_cast<std::int64_t>(units);
+}
+
+// Ten thousandths as degrees with four decimals: "-12.3456"; zero unsigned.
+void append_degrees(std::string& text, std::int64_t units)
+{
+    if (units < 0)
+        text += '-';
+    std::uint64_t magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
+    text += std::to_string(magnitude / 10000);
+    char decimals[6] = {'.'};
+    for (int i = 4; i >= 1; --i, magnitude /= 10)
+        decimals[i] = static_cast<char>('0' + magnitude % 10);
+    text.append(decimals, 5);
+}
+
+// The name as the station list can hold it: its separators turned into
+// commas, control bytes into spaces, no blanks around it.
+std::string list_name(std::string_view text)
+{
+    std::string name(text);
+    for (char& c : name) {
+        if (c == ':' || c == ';')
+            c = ',';
+        else if (byte(&c) < 0x20 || c == 0x7F)
+            c = ' ';
+    }
+    std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return name.substr(first, name.find_last_not_of(' ') + 1 - first);
+}
+
+// The call as a finding shows it.
+std::string shown_call(std::string_view text)
+{
+    std::string call(trimmed(text).substr(0, 32));
+    for (char& c : call)
+        c = is_space_or_control(c) ? ' ' : upper(c);
+    return call;
+}
+
+// The stations kept, by key: open addressing over a table of slots that
+// hold short keys themselves, so that a lookup costs one cache miss, not
+// the two or three of a node-based set (bucket, node, heap string); it
+// saved 0.15 s of a million-QSO read. Longer keys (calls beyond 19
+// characters) go to a plain set.
+class station_keys {
+public:
+    // True when `key` is new, and then remembers it.
+    bool insert(std::string_view key)
+    {
+        if (key.size() > sizeof(slot::key))
+            return long_keys_.insert(std::string(key)).second;
+        if ((used_ + 1) * 2 > slots_.size())
+            grow();
+        std::uint32_t hash = hash_of(key);
+        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            slot& s = slots_[i];
+            if (s.size == 0) {
+                s.size = static_cast<std::uint8_t>(key.size());
+                s.hash = hash;
+                key.copy(s.key, key.size());
+                ++used_;
+                return true;
+            }
+            if (s.hash == hash && s.size == key.size() && std::memcmp(s.key, key.data(), key.size()) == 0)
+                return false;
+        }
+    }
+
+private:
+    struct slot {
+        std::uint32_t hash;
+        std::uint8_t size;  // 0: free (keys are never empty)
+        char key[27];
+    };
+    static std::uint32_t hash_of(std::string_view key)
+    {
+        std::uint64_t h = 0xcbf29ce484222325u;  // FNV-1a
+        for (char c : key)
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+        return static_cast<std::uint32_t>(h ^ h >> 32);
+    }
+    void grow()
+    {
+        std::vector<slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+        old.swap(slots_);
+        for (const slot& s : old) {
+            if (s.size == 0)
+                continue;
+            std::size_t i = s.hash & (slots_.size() - 1);
+            while (slots_[i].size != 0)
+                i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = s;
+        }
+    }
+
+    std::vector<slot> slots_;
+    std::size_t used_ = 0;
+    std::unordered_set<std::string> long_keys_;
+};
+
+class log_reader {
+public:
+    explicit log_reader(common::byte_source& source) : in_(source) {}
+
+    adif_log read();
+
+private:
+    enum class step { go_on, stop };
+    step next_tag();
+    step take_value(std::uint64_t length, field_value* into, std::int64_t start);
+    void end_qso(bool terminated);
+    std::string take_station();
+    void note(std::string what);
+    void clear_fields();
+    step fail(std::int64_t at, const char* what);
+
+    input_buffer in_;
+    adif_log log_;
+    field_value fields_[used_fields];
+    bool any_field_ = false;  // a field has been read since the last <EOR> or <EOH>
+    station_keys seen_;  // call and position of every station kept
+    std::string key_;
+};
+
+adif_log log_reader::read()
+{
+    while (next_tag() == step::go_on) {
+    }
+    // After a failed read nothing that follows can be trusted, a format
+    // error seen at the end of what came included.
+    if (in_.failed()) {
+        log_.outcome = adif_outcome::read_failed;
+        return std::move(log_);
+    }
+    if (log_.outcome == adif_outcome::format_error)
+        return std::move(log_);
+    if (any_field_)
+        end_qso(false);
+    if (log_.records.empty())
+        log_.outcome = adif_outcome::no_position;
+    return std::move(log_);
+}
+
+log_reader::step log_reader::fail(std::int64_t at, const char* what)
+{
+    log_.outcome = adif_outcome::format_error;
+    log_.error_byte = at;
+    log_.error = what;
+    return step::stop;
+}
+
+void log_reader::clear_fields()
+{
+    for (field_value& field : fields_) {
+        field.data.clear();
+        field.present = false;
+        field.too_long = false;
+    }
+    any_field_ = false;
+}
+
+// Finds the next '<' and reads what it starts: a field with its data, a
+// marker, or text to pass over.
+log_reader::step log_reader::next_tag()
+{
+    for (;;) {
+        if (!in_.ensure(1))
+            return step::stop;
+        // Fields are mostly apart by a blank or a line end: look at a few
+        // bytes before handing the search to memchr.
+        const char* near_end = std::min(in_.end, in_.cursor + 4);
+        while (in_.cursor != near_end && *in_.cursor != '<')
+            ++in_.cursor;
+        if (in_.cursor != near_end)
+            break;
+        if (in_.cursor == in_.end)
+            continue;
+        const char* open = static_cast<const char*>(std::memchr(in_.cursor, '<', static_cast<std::size_t>(in_.end - in_.cursor)));
+        if (open) {
+            in_.cursor = open;
+            break;
+        }
+        in_.cursor = in_.end;
+    }
+    // A specifier is short: name, length and type fit in this window.
+    constexpr std::size_t name_limit = 100, type_limit = 16, length_digits = 18;
+    constexpr std::size_t window = 1 + name_limit + 1 + length_digits + 1 + type_limit + 1;
+    in_.ensure(window);
+    const std::int64_t start = in_.offset();
+    const char* p = in_.cursor + 1;
+    const char* end = std::min(in_.end, in_.cursor + window);
+    const char* name_start = p;
+    // ADIF names never start with a space; text such as "a < b" is no tag.
+    if (p != end && *p != ' ')
+        for (const char* name_end = std::min(end, name_start + name_limit); p != name_end && name_bytes.is[byte(p)];)
+            ++p;
+    std::string_view name(name_start, static_cast<std::size_t>(p - name_start));
+    if (name.empty() || p == end || (*p != ':' && *p != '>')) {
+        in_.cursor += 1;  // text between fields
+        return step::go_on;
+    }
+    if (*p == '>') {
+        in_.cursor = p + 1;
+        if (equal_ignoring_case(name, "EOR")) {
+            end_qso(true);
+        } else if (equal_ignoring_case(name, "EOH")) {
+            clear_fields();  // what came before was the header
+        }
+        return step::go_on;  // other names without a length carry no data
+    }
+    ++p;
+    std::uint64_t length = 0;
+    const char* digits = p;
+    while (p != end && *p >= '0' && *p <= '9' && static_cast<std::size_t>(p - digits) < length_digits)
+        length = length * 10 + static_cast<std::uint64_t>(*p++ - '0');
+    if (p == digits || p == end || (*p != ':' && *p != '>'))
+        return fail(start, "Feldangabe nicht lesbar");
+    if (*p == ':') {
+        const char* type = ++p;
+        while (p != end && *p != '>' && *p != ':' && *p != '<' && static_cast<std::size_t>(p - type) < type_limit)
+            ++p;
+        if (p == end || *p != '>')
+            return fail(start, "Feldangabe nicht lesbar");
+    }
+    in_.cursor = p + 1;
+    used_field field = field_named(name);
+    field_value* into = field == other_field ? nullptr : &fields_[field];
+    if (into) {
+        into->data.clear();
+        into->present = true;
+        into->too_long = false;
+    }
+    any_field_ = true;
+    return take_value(length, into, start);
+}
+
+// The data of one field: `length` bytes, or `length` characters where the
+// bytes would end inside a character. Kept in `into` where not null.
+log_reader::step log_reader::take_value(std::uint64_t length, field_value* into, std::int64_t start)
+{
+    std::uint64_t bytes = 0, characters = 0;
+    bool by_characters = false;
+    const char* run = in_.cursor;  // the part not yet copied into `into`
+    auto keep_run = [&] {
+        if (!into || into->too_long)
+            return;
+        std::size_t n = static_cast<std::size_t>(in_.cursor - run);
+        if (into->data.size() + n > adif_value_limit) {
+            into->too_long = true;
+            into->data.clear();
+        } else {
+            into->data.append(run, n);
+        }
+    };
+    while (by_characters ? characters < length : bytes < length) {
+        // Four bytes ahead: enough to see the whole of the next character.
+        if (in_.end - in_.cursor < 4) {
+            keep_run();
+            in_.ensure(4);
+            run = in_.cursor;
+            if (in_.cursor == in_.end)
+                return in_.failed() ? step::stop : fail(start, "Laenge reicht ueber das Dateiende");
+        }
+        if (!by_characters && byte(in_.cursor) < 0x80) {
+            // The common case: plain ASCII up to the end of the value or the window.
+            std::size_t ahead = static_cast<std::size_t>(in_.end - in_.cursor);
+            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - bytes, ahead));
+            std::size_t i = 0;
+            for (std::uint64_t word; i + 8 <= n; i += 8) {
+                std::memcpy(&word, in_.cursor + i, 8);
+                if (word & 0x8080808080808080u)
+                    break;
+            }
+            while (i < n && byte(in_.cursor + i) < 0x80)
+                ++i;
+            in_.cursor += i;
+            bytes += i;
+            characters += i;
+            continue;
+        }
+        std::size_t n = character_length(in_.cursor, in_.end);
+        in_.cursor += n;
+        bytes += n;
+        characters += 1;
+        if (!by_characters && bytes > length)
+            by_characters = true;  // the writer counted characters
+    }
+    keep_run();
+    return step::go_on;
+}
+
+void log_reader::note(std::string what)
+{
+    if (log_.findings.size() < findings_kept)
+        log_.findings.push_back({log_.qsos, shown_call(fields_[call_field].data), std::move(what)});
+    else
+        ++log_.findings_not_kept;
+}
+
+void log_reader::end_qso(bool terminated)
+{
+    ++log_.qsos;
+    if (!terminated)
+        note("kein <EOR> am Dateiende, trotzdem gelesen");
+    if (std::string reason = take_station(); !reason.empty())
+        note(std::move(reason));
+    clear_fields();
+}
+
+// Adds the station of the QSO in the fields unless its call and position
+// are known already (the first QSO with a station gives its name and
+// zones); or says why the QSO is passed over.
+std::string log_reader::take_station()
+{
+    for (int f = 0; f < used_fields; ++f)
+        if (fields_[f].too_long)
+            return std::string(used_names[f]) + " laenger als " + std::to_string(adif_value_limit) + " Bytes";
+    std::string_view call = trimmed(fields_[call_field].data);
+    if (call.empty())
+        return "kein Rufzeichen (CALL)";
+    for (char c : call)
+        if (is_space_or_control(c) || c == ':' || c == ';')
+            return "Rufzeichen mit Leer- oder Trennzeichen";
+    int cq = 0, itu = 0;
+    if (!adif_zone(fields_[cqz_field], 40, cq))
+        return "CQZ nicht lesbar";
+    if (!adif_zone(fields_[ituz_field], 90, itu))
+        return "ITUZ nicht lesbar";
+
+    double north = 0, east = 0;
+    bool located = fields_[lat_field].present && fields_[lon_field].present &&
+                   adif_degrees(fields_[lat_field].data, 'N', 'S', 90.0, north) &&
+                   adif_degrees(fields_[lon_field].data, 'E', 'W', 180.0, east);
+    if (!located && fields_[grid_field].present) {
+        // An extension that is no locator leaves the square it extends.
+        std::string_view grid = trimmed(fields_[grid_field].data);
+        char longer[10];
+        std::size_t size = grid.copy(longer, sizeof longer);
+        if (grid.size() == 8 && fields_[grid_ext_field].present)
+            size += trimmed(fields_[grid_ext_field].data).copy(longer + size, sizeof longer - size);
+        locator_position centre;
+        located = parse_locator(std::string_view(longer, size), centre) || parse_locator(grid, centre);
+        east = centre.longitude;
+        north = centre.latitude;
+        if (!located)
+            return grid.size() == 2 ? "GRIDSQUARE mit 2 Zeichen zu grob" : "GRIDSQUARE ist kein Locator";
+    }
+    if (!located)
+        return fields_[lat_field].present || fields_[lon_field].present ? "LAT/LON nicht lesbar"
+                                                                        : "kein Standort (LAT/LON, GRIDSQUARE)";
+
+    // The key: the tag, then the two coordinates as they will be written,
+    // in ten thousandths of a degree, four bytes each; short enough for most
+    // calls to stay inside a slot of the table.
+    const std::int32_t units[2] = {static_cast<std::int32_t>(ten_thousandths(north)),
+                                   static_cast<std::int32_t>(ten_thousandths(east))};
+    key_.clear();
+    for (char c : call)
+        key_ += upper(c);
+    std::size_t tag_size = key_.size();
+    char bytes[sizeof units];
+    std::memcpy(bytes, units, sizeof units);
+    key_.append(bytes, sizeof bytes);
+    if (!seen_.insert(key_))
+        return {};
+
+    std::string name;
+    for (used_field f : {qth_field, name_field, country_field})
+        if (fields_[f].present && !(name = list_name(fields_[f].data)).empty())
+            break;
+    if (name.empty())
+        name = key_.substr(0, tag_size);
+    std::string record = key_.substr(0, tag_size);
+    record.append(":").append(name).append(":").append(std::to_string(cq)).append(":");
+    append_degrees(record, units[0]);
+    record += ':';
+    append_degrees(record, units[1]);
+    record.append(":").append(std::to_string(itu));
+    log_.records.push_back(std::move(record));
+    return {};
+}
+
+}  // namespace
+
+bool looks_like_adif(std::string_view first_bytes)
+{
+    // A country file may hold a '<' too: an alias's own position, as in
+    // "=W1AW<41.7/72.7>", starts with a digit or a sign. ADIF's fields and
+    // markers start with a letter and go on to a ':' and a length, or a '>'.
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t size = first_bytes.size();
+    for (std::size_t at = first_bytes.find('<'); at != std::string_view::npos; at = first_bytes.find('<', at + 1)) {
+        std::size_t p = at + 1;
+        if (p == size || !letter(first_bytes[p]))
+            continue;
+        while (p < size && (letter(first_bytes[p]) || digit(first_bytes[p]) || first_bytes[p] == '_'))
+            ++p;
+        if (p < size && (first_bytes[p] == '>' || (first_bytes[p] == ':' && p + 1 < size && digit(first_bytes[p + 1]))))
+            return true;
+    }
+    return false;
+}
+
+adif_log read_adif_log(common::byte_source& source) { return log_reader(source).read(); }
+
+}  // namespace divaviv
