@@ -41,6 +41,22 @@ private:
     std::size_t position_ = 0;
 };
 
+// The start of another source, read ahead to tell what it holds, handed
+// out again before the rest of it.
+class replay_source final : public byte_source {
+public:
+    // Reads up to `ahead` bytes of `rest` at once; `start()` shows them.
+    replay_source(byte_source& rest, std::size_t ahead);
+    std::string_view start() const { return start_; }
+    std::ptrdiff_t read(char* buffer, std::size_t size) override;
+
+private:
+    byte_source& rest_;
+    std::string start_;
+    std::size_t replayed_ = 0;
+    bool failed_ = false;  // reading ahead met an error, to be reported in turn
+};
+
 // Appends everything written to a string.
 class memory_sink final : public byte_sink {
 public:

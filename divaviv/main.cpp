@@ -2,6 +2,7 @@
 // DIVAVIV: converts a station list into distances and bearings from the own
 // locator. The steps of convert() are the steps of the run, in order; run()
 // only reads the options and picks the task.
+#include "adif_log.h"
 #include "console.h"
 #include "conversion.h"
 #include "country_file.h"
@@ -61,7 +62,7 @@ bool write_map(const char* name, const station_map& chart, bool would_replace_a_
 }
 
 const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
-                           "       DIVAVIV --import LAENDERDATEI LOCATOR > VUR.DAT\n";
+                           "       DIVAVIV --import LAENDERDATEI|LOG.adi LOCATOR > VUR.DAT\n";
 
 void usage(common::text_writer& console)
 {
@@ -80,8 +81,12 @@ void usage(common::text_writer& console)
                 "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
                 "  --strict       Rueckgabewert 1, wenn eine Zeile nicht wie geschrieben\n"
                 "                 gelesen wurde\n"
-                "  --import       schreibt aus der Laenderdatei der Logbuecher (cty.dat) eine\n"
-                "                 Stationsliste fuer den LOCATOR auf die Standardausgabe\n"
+                "  --import       schreibt aus der Laenderdatei der Logbuecher (cty.dat) oder\n"
+                "                 dem eigenen Log (ADIF, .adi) eine Stationsliste fuer den\n"
+                "                 LOCATOR auf die Standardausgabe; welches von beiden, sagt\n"
+                "                 der Inhalt. Aus dem Log: eine Station je Rufzeichen und\n"
+                "                 Standort (LAT/LON, sonst GRIDSQUARE), Name aus QTH, NAME\n"
+                "                 oder COUNTRY, Zonen aus CQZ und ITUZ\n"
                 "  --help, -h     diese Hilfe\n"
                 "  --version      Programmversion\n"
                 "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
@@ -89,9 +94,63 @@ void usage(common::text_writer& console)
                 "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch.\n");
 }
 
-// --import: the country file whole, checked, then the station list on
-// standard output; on any error nothing at all is written there.
-int import_country_file(const std::string& file_name, const std::string& locator,
+// The records of a country file, or a read or syntax error reported.
+bool read_country_records(common::byte_source& source, const std::string& file_name,
+                          std::vector<std::string>& records)
+{
+    common::text_writer& errors = common::error_console();
+    common::text_reader reader(source);
+    country_file_error error;
+    const bool parsed = read_country_file(reader, records, error);
+    // A read error ends the lines early; what it left unfinished is no syntax error.
+    if (reader.failed()) {
+        errors.put("Error: " + file_name + " konnte nicht vollstaendig gelesen werden\n");
+        return false;
+    }
+    if (!parsed) {
+        errors.put("Error: " + file_name + " Zeile " + std::to_string(error.line) + ": " + error.what + "\n");
+        return false;
+    }
+    if (records.empty()) {
+        errors.put("Error: " + file_name + " enthaelt keinen Eintrag\n");
+        return false;
+    }
+    return true;
+}
+
+// The stations of an ADIF log, and a warning for each QSO passed over.
+bool read_log_records(common::byte_source& source, const std::string& file_name, std::vector<std::string>& records)
+{
+    common::text_writer& errors = common::error_console();
+    adif_log log = read_adif_log(source);
+    switch (log.outcome) {
+    case adif_outcome::read_failed:
+        errors.put("Error: " + file_name + " konnte nicht vollstaendig gelesen werden\n");
+        return false;
+    case adif_outcome::format_error:
+        errors.put("Error: " + file_name + " Byte " + std::to_string(log.error_byte) + ": " + log.error + "\n");
+        return false;
+    case adif_outcome::no_position:
+    case adif_outcome::stations:
+        break;
+    }
+    for (const adif_finding& finding : log.findings)
+        errors.put("Warnung: " + file_name + " QSO " + std::to_string(finding.qso) +
+                   (finding.call.empty() ? "" : " (" + finding.call + ")") + ": " + finding.what + "\n");
+    if (log.findings_not_kept > 0)
+        errors.put("Warnung: " + std::to_string(log.findings_not_kept) + " weitere QSOs ausgelassen oder mit Zweifel\n");
+    if (log.outcome == adif_outcome::no_position) {
+        errors.put("Error: " + file_name + " enthaelt keinen Standort\n");
+        return false;
+    }
+    records = std::move(log.records);
+    return true;
+}
+
+// --import: the country file or the ADIF log whole, checked, then the
+// station list on standard output; on any error nothing at all is written
+// there. Which of the two a file is, its start tells.
+int import_station_list(const std::string& file_name, const std::string& locator,
                         const common::standard_streams& streams)
 {
     common::text_writer& errors = common::error_console();
@@ -114,24 +173,13 @@ int import_country_file(const std::string& file_name, const std::string& locator
         errors.put("Error: die Standardausgabe ist " + file_name + " selbst, sie wuerde ueberschrieben\n");
         return 1;
     }
-    common::fd_source source(file.get());
-    common::text_reader reader(source);
+    common::fd_source file_source(file.get());
+    common::replay_source source(file_source, adif_sniff_bytes);
     std::vector<std::string> records;
-    country_file_error error;
-    const bool parsed = read_country_file(reader, records, error);
-    // A read error ends the lines early; what it left unfinished is no syntax error.
-    if (reader.failed()) {
-        errors.put("Error: " + file_name + " konnte nicht vollstaendig gelesen werden\n");
+    const bool read = looks_like_adif(source.start()) ? read_log_records(source, file_name, records)
+                                                      : read_country_records(source, file_name, records);
+    if (!read)
         return 1;
-    }
-    if (!parsed) {
-        errors.put("Error: " + file_name + " Zeile " + std::to_string(error.line) + ": " + error.what + "\n");
-        return 1;
-    }
-    if (records.empty()) {
-        errors.put("Error: " + file_name + " enthaelt keinen Eintrag\n");
-        return 1;
-    }
     common::text_writer& list = common::console();
     list.put("My QTH : " + locator + "\n");
     for (const std::string& record : records)
@@ -256,7 +304,7 @@ int run(int argc, char** argv, const common::standard_streams& streams)
         common::console().put("DIVAVIV " PMS_TOOLS_VERSION "\n");
         return 0;
     case run_options::task::import:
-        return import_country_file(std::string(options.names[0]), std::string(options.names[1]), streams);
+        return import_station_list(std::string(options.names[0]), std::string(options.names[1]), streams);
     case run_options::task::convert:
         break;
     }

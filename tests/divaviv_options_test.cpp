@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 const std::string usage_lines = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\r\n"
-                                "       DIVAVIV --import LAENDERDATEI LOCATOR > VUR.DAT\r\n";
+                                "       DIVAVIV --import LAENDERDATEI|LOG.adi LOCATOR > VUR.DAT\r\n";
 
 class DivavivOptions : public testing_support::program_test {
 protected:
