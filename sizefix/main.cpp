@@ -105,11 +105,13 @@ int repair_mail_file(const std::string& name, task what)
     return 2;
 }
 
+const char usage_lines[] = "Aufruf: SIZEFIX DATEI [DATEI ...]\n"
+                           "       SIZEFIX --check DATEI [DATEI ...]\n";
+
 void usage(common::text_writer& console)
 {
-    console.put("Aufruf: SIZEFIX DATEI [DATEI ...]\n"
-                "       SIZEFIX --check DATEI [DATEI ...]\n"
-                "Zaehlt jede Nachricht der PMS-Maildateien neu (ohne Wagenruecklaeufe) und traegt\n"
+    console.put(usage_lines);
+    console.put("Zaehlt jede Nachricht der PMS-Maildateien neu (ohne Wagenruecklaeufe) und traegt\n"
                 "ihre Laenge sechsstellig ab Byte 35 der Kopfzeile ein; sonst aendert sich kein Byte.\n"
                 "Namen mit * und ? stehen fuer alle passenden Dateien, nach Namen sortiert.\n"
                 "  --check     nur pruefen und falsche Laengen melden, nichts schreiben\n"
@@ -138,17 +140,24 @@ int run(int argc, char** argv)
         return 0;
     }
     // "--check" anywhere before a "--" checks every name; the first "--"
-    // ends the options, so that any name can be given after it.
+    // ends the options, so that any name can be given after it. Before it,
+    // every other argument that begins with '-' is an unknown option.
     task what = task::repair;
     std::vector<sizefix::command_argument> files;
     bool options_ended = false;
     for (sizefix::command_argument& argument : arguments) {
-        if (!options_ended && argument.text == "--check")
+        const bool is_option = !options_ended && !argument.quoted && argument.text.size() > 1 && argument.text[0] == '-';
+        if (is_option && argument.text == "--check") {
             what = task::check;
-        else if (!options_ended && argument.text == "--")
+        } else if (is_option && argument.text == "--") {
             options_ended = true;
-        else
+        } else if (is_option) {
+            // Looked for as a file, a mistyped option would only be "nicht gefunden".
+            common::error_console().put("Fehler: unbekannte Option " + argument.text + "\n" + usage_lines);
+            return 2;
+        } else {
             files.push_back(std::move(argument));
+        }
     }
     if (files.empty()) {
         console.put("Fehler: SIZEFIX FILENAME [...]\n");

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +34,31 @@ TEST_F(SizefixRun, WithoutArgumentsShowsTheUsage)
     auto result = run({});
     EXPECT_EQ(result.exit_status, 1);
     expect_bytes("Fehler: SIZEFIX FILENAME [...]\r\n", result.output);
+}
+
+// A mistyped option was once looked for as a file, and the other names
+// were repaired all the same.
+TEST_F(SizefixRun, RefusesAnUnknownOptionBeforeTouchingAnyFile)
+{
+    const std::string usage_lines = "Aufruf: SIZEFIX DATEI [DATEI ...]\r\n"
+                                    "       SIZEFIX --check DATEI [DATEI ...]\r\n";
+    write_file(dir / "B.MAI", broken);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--chek", "B.MAI"}, {"B.MAI", "-c"}, {"B.MAI", "--check=yes"}}) {
+        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        auto result = run(arguments);
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_EQ(result.output, "");
+        const std::string& option = arguments[0] == "B.MAI" ? arguments[1] : arguments[0];
+        expect_bytes("Fehler: unbekannte Option " + option + "\r\n" + usage_lines, result.errors);
+        expect_bytes(broken, read_file(dir / "B.MAI"));
+    }
+    // After "--" it is a name; so is a lone '-'.
+    write_file(dir / "-c", broken);
+    auto result = run({"--", "-c", "-"});
+    EXPECT_EQ(result.exit_status, 2);
+    expect_bytes("-c fertig.\r\nDatei - nicht gefunden.\r\n", result.output);
+    expect_bytes(repaired, read_file(dir / "-c"));
 }
 
 TEST_F(SizefixRun, RepairsEachFileAndGoesOnAfterAMissingOne)
