@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The station list as a picture: an azimuthal equidistant chart centred on
-// the own station, written as SVG. Every straight line from the centre is a
-// great circle, the angle from north is the bearing and the radius the
-// distance, out to the antipode on the rim, on the same sphere as the
-// distances of the result file.
+// the own station (azimuthal_projection.h), its land (land_outline.h) and
+// the stations, written as one SVG document.
 #pragma once
 
+#include "azimuthal_projection.h"
 #include "geometry.h"
 #include "text_writer.h"
 
@@ -15,43 +14,6 @@
 #include <vector>
 
 namespace divaviv {
-
-struct map_point {
-    double x = 0;  // pixels from the left
-    double y = 0;  // pixels from the top
-};
-
-// Where places and courses land on the chart.
-class azimuthal_projection {
-public:
-    // Own position in degrees, north and east positive.
-    azimuthal_projection(double own_north, double own_east, map_point centre, double rim_radius);
-
-    map_point centre() const { return centre_; }
-    double rim_radius() const { return rim_radius_; }
-
-    // A course from the centre: kilometres and degrees clockwise from north.
-    map_point at_course(double distance_km, double bearing_degrees) const;
-
-    // A place in degrees, north and east positive, and its angle from the
-    // centre as seen from the Earth's middle (pi at the antipode).
-    struct placed {
-        map_point point;
-        double angle;
-    };
-    placed place(double north, double east) const;
-
-    // The place at `angle` from the centre in the direction `bearing`
-    // (radians): degrees north and east.
-    void place_at(double angle, double bearing, double& north, double& east) const;
-
-private:
-    map_point centre_;
-    double rim_radius_;
-    // The own position and the directions north and east there, as unit
-    // vectors from the Earth's middle.
-    double own_[3], north_[3], east_[3];
-};
 
 class station_map {
 public:

@@ -3,6 +3,7 @@
 // formed, every station's dot is where its result line puts it, a real
 // renderer draws land and sea where they are, and a map that cannot be
 // written is reported.
+#include "map_chart.h"
 #include "program_runner.h"
 #include "station_map.h"
 #include "svg_paths.h"
@@ -23,10 +24,9 @@ using testing_support::read_file;
 using testing_support::write_file;
 namespace fs = std::filesystem;
 
-// The chart's frame: centre and rim in pixels, the rim half the Earth's
-// circumference on the sphere of the distances.
-constexpr double centre_x = 500, centre_y = 580, rim = 440;
-constexpr double half_circumference = std::numbers::pi * 6371.221;
+constexpr double centre_x = divaviv::chart::centre.x, centre_y = divaviv::chart::centre.y;
+constexpr double rim = divaviv::chart::rim;
+constexpr double half_circumference = divaviv::chart::half_circumference_km;
 
 const std::string stations = "VK:Sydney:30:-33.9:151.2:59\r\n"
                              "K:New York:5:40.7:-74.0:8\r\n"
@@ -179,8 +179,8 @@ TEST_F(DivavivMap, ARendererDrawsLandSeaAndStationsWhereTheyAre)
         rendered picture;
         if (!picture.draw(dir / "map.svg", dir.path()))
             GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
-        EXPECT_EQ(picture.width_, 1000);
-        EXPECT_EQ(picture.height_, 1080);
+        EXPECT_EQ(picture.width_, divaviv::chart::width);
+        EXPECT_EQ(picture.height_, divaviv::chart::height);
         for (const std::string& line : result_lines(dir / "VUR.ERG")) {
             double x = 0, y = 0;
             course_position(line, x, y);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The chart's projection, held to the geometry of the result file.
+#include "azimuthal_projection.h"
 #include "geometry.h"
 #include "land_table.h"
 #include "station_map.h"
@@ -16,8 +17,8 @@ namespace divaviv {
 namespace {
 
 constexpr double pi = std::numbers::pi;
-const map_point centre{500, 580};
-constexpr double rim = 440;
+constexpr map_point centre = chart::centre;
+constexpr double rim = chart::rim;
 
 double radius(map_point p) { return std::hypot(p.x - centre.x, p.y - centre.y); }
 
