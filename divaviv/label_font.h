@@ -27,8 +27,10 @@ inline constexpr double label_ink_margin = 0.06;
 double label_text_width(std::string_view text, double font_size);
 
 // The ink of `text` drawn with its baseline starting at (0, 0), widened by
-// label_ink_margin on every side: left and right of the start, and how far
-// above and below the baseline (both positive for ordinary text).
+// label_ink_margin on every side: `left` and `right` are the x of its edges
+// (`left` is negative where a letter reaches back over the start, as 'j'
+// does), `above` and `below` how far it reaches over and under the
+// baseline. A text without ink (empty, or spaces only) is the margin alone.
 struct label_extent {
     double left, right, above, below;
 };

@@ -35,6 +35,10 @@ struct label_layout_settings {
     double font_size;   // as the labels are drawn
     double dot_radius;  // of a labelled station's own dot, around label_request's x y
     double leader_width;  // of the leader lines as drawn
+    // Text positions and leader ends are multiples of this, so that what is
+    // checked is what is written (the map: 1, whole tenths of a pixel); 0
+    // leaves them unrounded.
+    double position_step;
     layout_box canvas;    // labels stay inside it
     layout_circle marker;  // the own station's marker: no label, no leader
     std::vector<layout_box> reserved;            // title, legend, scale labels: no label, no leader
