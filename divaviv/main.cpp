@@ -59,6 +59,18 @@ bool write_map(const char* name, const station_map& chart, bool would_replace_a_
     return file.close() && written;
 }
 
+// --radius: kilometres, from 100 to just short of the antipode.
+bool read_radius(std::string_view text, double& radius_km)
+{
+    double value = 0;
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !(value >= map_radius_least_km) ||
+        !(value <= map_radius_most_km))
+        return false;
+    radius_km = value;
+    return true;
+}
+
 // A line is text: whatever follows a NUL byte in it is not part of it.
 std::string_view text_before_nul(std::string_view line)
 {
@@ -67,7 +79,7 @@ std::string_view text_before_nul(std::string_view line)
 
 void usage(common::text_writer& console)
 {
-    console.put("Aufruf: DIVAVIV [--map KARTE] [EINGABE [AUSGABE]]\n"
+    console.put("Aufruf: DIVAVIV [--map KARTE [--radius KM] [--title TEXT]] [EINGABE [AUSGABE]]\n"
                 "       DIVAVIV --import LAENDERDATEI LOCATOR > VUR.DAT\n"
                 "Rechnet eine Stationsliste (EINGABE, sonst VUR.DAT) in Entfernung (km) und\n"
                 "Richtung (Grad) vom eigenen Locator um und schreibt AUSGABE (sonst VUR.ERG).\n"
@@ -77,6 +89,8 @@ void usage(common::text_writer& console)
                 "Zahlen, die nicht wie geschrieben gelesen wurden, meldet eine Warnung am Ende.\n"
                 "  --map KARTE zeichnet dazu die Stationen in eine Azimutalkarte um den eigenen\n"
                 "              Standort (SVG, Name wie angegeben)\n"
+                "  --radius KM die Karte nur bis KM (100 bis 20015) vom eigenen Standort\n"
+                "  --title TEXT eine Titelzeile der Karte (ein Rufzeichen etwa)\n"
                 "  --import    schreibt aus der Laenderdatei der Logbuecher (cty.dat) eine\n"
                 "              Stationsliste fuer den LOCATOR auf die Standardausgabe\n"
                 "  --help, -h  diese Hilfe\n"
@@ -126,7 +140,8 @@ int import_country_file(const char* file_name, const char* locator)
 
 // The conversion: the steps of the run, in order. The arguments are the
 // names as given, or nullptr for the defaults and for no map.
-int convert(const char* list_argument, const char* result_argument, const char* map_name)
+int convert(const char* list_argument, const char* result_argument, const char* map_name,
+            const map_options& map_settings)
 {
     common::text_writer& console = common::console();
 
@@ -188,7 +203,7 @@ int convert(const char* list_argument, const char* result_argument, const char* 
     line_warnings warnings;
     std::optional<station_map> chart;
     if (map_name)
-        chart.emplace(own, own_line);
+        chart.emplace(own, header.locator_as_typed, map_settings);
     for (std::string_view line; !result_file.failed();) {
         const std::int64_t line_number = station_list.line_feeds() + 1;
         if (!station_list.next_line(line))
@@ -196,12 +211,13 @@ int convert(const char* list_argument, const char* result_argument, const char* 
         line = text_before_nul(line);
         if (!is_record_line(line))
             continue;
-        warnings.note(line_number, parser.parse(line, record));
+        const field_report report = parser.parse(line, record);
+        warnings.note(line_number, report);
         // The list holds east-positive longitudes; the geometry wants west.
         great_circle_course course = course_to(origin, -record.longitude, record.latitude);
         write_result_line(result_file, record, course.distance, course.bearing);
         if (chart)
-            chart->add(record.tag, course);
+            chart->add(record.tag, record.latitude, record.longitude, report.any());
         converted_lines.count_line();
     }
 
@@ -251,17 +267,31 @@ int run(int argc, char** argv)
         return import_country_file(argv[2], argv[3]);
     }
     const char* map_name = nullptr;
-    if (!arguments.empty() && arguments[0] == "--map") {
-        if (arguments.size() < 2) {
+    map_options map_settings;
+    while (argc > 1 && (std::string_view(argv[1]) == "--map" || std::string_view(argv[1]) == "--radius" ||
+                        std::string_view(argv[1]) == "--title")) {
+        const std::string_view option = argv[1];
+        if (option == "--map" && argc < 3) {
             common::error_console().put("Error: --map braucht einen Dateinamen\n");
             return 1;
         }
-        map_name = argv[2];
+        if (option == "--radius" && (argc < 3 || !read_radius(argv[2], map_settings.radius_km))) {
+            common::error_console().put("Error: --radius braucht eine Zahl von 100 bis 20015\n");
+            return 2;
+        }
+        if (option == "--title" && argc < 3) {
+            common::error_console().put("Error: --title braucht einen Text\n");
+            return 2;
+        }
+        if (option == "--map")
+            map_name = argv[2];
+        else if (option == "--title")
+            map_settings.title = argv[2];
         argv += 2;
         argc -= 2;
     }
     // Arguments beyond the second are ignored.
-    return convert(argc > 1 ? argv[1] : nullptr, argc > 2 ? argv[2] : nullptr, map_name);
+    return convert(argc > 1 ? argv[1] : nullptr, argc > 2 ? argv[2] : nullptr, map_name, map_settings);
 }
 
 }  // namespace

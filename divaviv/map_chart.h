@@ -17,9 +17,9 @@ struct map_point {
 
 namespace chart {
 
-// The page: the title above the disc.
+// The page: the title above the disc, the legend below it.
 inline constexpr double width = 1000;
-inline constexpr double height = 1080;
+inline constexpr double height = 1170;
 inline constexpr map_point centre{500, 580};
 inline constexpr double rim = 440;
 

@@ -1,25 +1,56 @@
 // SPDX-License-Identifier: MIT
 #include "station_map.h"
 
+#include "label_font.h"
+#include "label_layout.h"
 #include "land_outline.h"
 #include "svg_path.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <numeric>
 
 namespace divaviv {
 namespace {
 
-using chart::half_circumference_km;
-constexpr double chart_width = chart::width;
-constexpr double chart_height = chart::height;
-constexpr map_point chart_centre = chart::centre;
-constexpr double chart_rim = chart::rim;
+constexpr double pi = std::numbers::pi;
+constexpr map_point centre = chart::centre;
+constexpr double rim = chart::rim;
 
-constexpr double ring_step_km = 2500;
+// Sizes in pixels.
+constexpr double label_font = 9;
+constexpr double dot_radius = 1.7;          // a station's red dot
+constexpr double suspect_radius = 1.5;      // the orange ring of a suspect one, and its stroke
+constexpr double suspect_stroke = 0.9;
+constexpr double dense_dot_radius = 0.8;    // one per pixel, when there are too many to label
+constexpr double marker_radius = 3.5;       // the own station: a ring, dots drawn over it
+constexpr double marker_stroke = 1.5;
+constexpr double leader_width = 0.5;
+constexpr double rim_mark_length = 7;       // a station beyond the radius, inside the rim
+constexpr double tick_short = 5, tick_long = 9;  // the bearing scale, outside the rim
+constexpr double bearing_font = 11;
+constexpr double bearing_label_radius = rim + 19;
+constexpr double ring_label_font = 9;
+constexpr double legend_top = 1062;
 
-// Text for XML: the markup characters escaped, anything but printable
-// ASCII shown as '?' (a list's bytes have no declared encoding).
+constexpr const char* dot_colour = "#c0392b";
+constexpr const char* suspect_colour = "#e67e22";
+
+constexpr std::size_t rim_bins = 3600;  // tenths of a degree of bearing
+
+std::string number(double pixels) { return std::to_string(to_units(pixels)); }
+
+std::string fixed2(double value)
+{
+    char text[400];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return std::string(text, result.ptr);
+}
+
+// Text for XML from a list: the markup characters escaped, anything but
+// printable ASCII shown as '?' (a list's bytes have no declared encoding),
+// as label_font measures it.
 std::string xml_text(std::string_view text)
 {
     std::string out;
@@ -38,106 +69,324 @@ std::string xml_text(std::string_view text)
     return out;
 }
 
-std::string number(double pixels) { return std::to_string(to_units(pixels)); }
+// The length of the UTF-8 sequence at the start of `text` that XML takes as
+// a character, or 0: no overlong forms, surrogates, code points beyond
+// U+10FFFF, controls but tab, or U+FFFE and U+FFFF.
+std::size_t xml_character_length(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(0);
+    if (first < 0x80)
+        return first >= 0x20 && first != 0x7F ? 1 : (first == '\t' ? 1 : 0);
+    std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
+    if (length == 0 || first > 0xF4 || text.size() < length)
+        return 0;
+    std::uint32_t code = first & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (byte(i) & 0x3F);
+    }
+    static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE ||
+        code == 0xFFFF || (code >= 0x80 && code < 0xA0))
+        return 0;
+    return length;
+}
+
+// Text for XML from the command line: UTF-8 kept, the markup characters
+// escaped, whatever is not a character of XML shown as '?'.
+std::string xml_utf8(std::string_view text)
+{
+    std::string out;
+    while (!text.empty()) {
+        std::size_t length = xml_character_length(text);
+        if (length == 0) {
+            out += '?';
+            text.remove_prefix(1);
+            continue;
+        }
+        if (length == 1)
+            out += xml_text(text.substr(0, 1));
+        else
+            out += text.substr(0, length);
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+// At most `size` bytes of `text`, not ending inside a character.
+std::string_view cut_utf8(std::string_view text, std::size_t size)
+{
+    if (text.size() <= size)
+        return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+        --size;
+    return text.substr(0, size);
+}
+
+map_point on_circle(double radius, double bearing_degrees)
+{
+    const double b = bearing_degrees * pi / 180;
+    return {centre.x + radius * std::sin(b), centre.y - radius * std::cos(b)};
+}
+
+std::string circle(map_point at, double radius, const std::string& rest)
+{
+    return "<circle cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" + number(radius) + "\"" + rest +
+           "/>\n";
+}
+
+std::string line(map_point from, map_point to)
+{
+    return "<line x1=\"" + number(from.x) + "\" y1=\"" + number(from.y) + "\" x2=\"" + number(to.x) + "\" y2=\"" +
+           number(to.y) + "\"/>\n";
+}
+
+layout_box units_box(double left, double top, double right, double bottom)
+{
+    return {left * chart::units, top * chart::units, right * chart::units, bottom * chart::units};
+}
+
+// Where the text of a bearing label is centred.
+map_point bearing_label_at(int bearing) { return on_circle(bearing_label_radius, bearing); }
+
+std::string count_text(std::uint64_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
 
 }  // namespace
 
-station_map::station_map(const locator_position& own, std::string_view title)
-    : projection_(own.latitude, -own.longitude, chart_centre, chart_rim), title_(title),
-      grid_size_(static_cast<std::size_t>(2 * chart_rim) + 2),
-      occupied_((grid_size_ * grid_size_ + 63) / 64)
+std::string map_position_text(double north, double east)
 {
+    auto part = [](double value, char positive, char negative) {
+        std::string digits = fixed2(std::abs(value));
+        bool zero = digits.find_first_not_of("0.") == std::string::npos;
+        return digits + (value < 0 && !zero ? negative : positive);
+    };
+    return part(north, 'N', 'S') + ' ' + part(east, 'O', 'W');
 }
 
-void station_map::add(std::string_view tag, great_circle_course course)
+station_map::station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options)
+    // The one place that reads the own longitude: the locator's counts west.
+    : projection_(own.latitude, -own.longitude, centre, rim,
+                  options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
+      full_(!(options.radius_km > 0)),
+      own_line_(std::string(cut_utf8(locator_as_typed, 16)) + "  " +
+                map_position_text(own.latitude, -own.longitude)),
+      title_(cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
-    const map_point p = projection_.at_course(course.distance, course.bearing);
-    // One dot per pixel, whatever the number of stations: at the pixel's
-    // middle, so within 0.71 pixels of the course.
-    double left = chart_centre.x - chart_rim - 1, top = chart_centre.y - chart_rim - 1;
-    auto column = static_cast<std::size_t>(std::clamp(p.x - left, 0.0, static_cast<double>(grid_size_ - 1)));
-    auto row = static_cast<std::size_t>(std::clamp(p.y - top, 0.0, static_cast<double>(grid_size_ - 1)));
-    std::size_t bit = row * grid_size_ + column;
-    occupied_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    if (++stations_ <= most_labels)
-        labels_.push_back({p, std::string(tag.substr(0, 24))});
-    else if (!labels_.empty())
-        std::vector<label>().swap(labels_);
+    dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
+    suspect_dots_.bits.resize(dots_.bits.size());
+    rim_marks_.bits.resize(rim_bins / 64 + 1);
+}
+
+void station_map::add(std::string_view tag, double north, double east, bool suspect)
+{
+    ++stations_;
+    if (!std::isfinite(north) || !std::isfinite(east))
+        return;  // a list's numbers never are; nothing to draw
+    const azimuthal_projection::placed placed = projection_.place(north, east);
+    suspect_ += suspect;
+    if (!full_ && placed.angle > projection_.rim_angle()) {
+        // Beyond the radius: a mark on the rim at its bearing.
+        ++beyond_;
+        double bearing = std::atan2(placed.point.x - centre.x, centre.y - placed.point.y) * 180 / pi;
+        if (bearing < 0)
+            bearing += 360;
+        auto bin = static_cast<std::size_t>(bearing * 10);
+        rim_marks_.set(std::min(bin, rim_bins - 1));
+        return;
+    }
+    // One dot per pixel for a map with too many stations to label: at the
+    // pixel's middle, so within 0.71 pixels of the place.
+    const double left = centre.x - rim - 1, top = centre.y - rim - 1, last = static_cast<double>(grid_size_ - 1);
+    auto column = static_cast<std::size_t>(std::clamp(placed.point.x - left, 0.0, last));
+    auto row = static_cast<std::size_t>(std::clamp(placed.point.y - top, 0.0, last));
+    (suspect ? suspect_dots_ : dots_).set(row * grid_size_ + column);
+    if (++on_disc_ <= most_labels)
+        labelled_.push_back({placed.point, placed.angle, std::string(tag.substr(0, longest_tag)), suspect});
+    else if (!labelled_.empty())
+        std::vector<station>().swap(labelled_);
+}
+
+double station_map::ring_step_km() const
+{
+    // The least round step that gives at most seven rings inside the rim.
+    static constexpr double steps[] = {10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000};
+    const double radius = projection_.rim_km();
+    for (double step : steps)
+        if (std::floor((radius - step / 4) / step) <= 7)
+            return step;
+    return 5000;
 }
 
 void station_map::write(common::text_writer& out) const
 {
     out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-            std::to_string(static_cast<int>(chart_width)) + "\" height=\"" +
-            std::to_string(static_cast<int>(chart_height)) + "\" viewBox=\"0 0 " + number(chart_width) + ' ' +
-            number(chart_height) + "\" font-family=\"sans-serif\">\n");
-    out.put("<title>" + xml_text(title_) + "</title>\n");
+            std::to_string(static_cast<int>(chart::width)) + "\" height=\"" +
+            std::to_string(static_cast<int>(chart::height)) + "\" viewBox=\"0 0 " + number(chart::width) + ' ' +
+            number(chart::height) + "\" font-family=\"sans-serif\">\n");
+    out.put("<title>" + (title_.empty() ? "" : xml_utf8(title_) + ": ") + xml_text(own_line_) + "</title>\n");
     out.put("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
-    const map_point c = projection_.centre();
-    out.put("<circle cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) + "\" r=\"" + number(chart_rim) +
-            "\" fill=\"#d6e8f5\"/>\n");
-    write_land(out);
-    write_frame(out);
-    write_stations(out);
-    out.put("</svg>\n");
-}
-
-void station_map::write_land(common::text_writer& out) const
-{
+    out.put(circle(centre, rim, " fill=\"#d6e8f5\""));
     const land_paths land = trace_land(projection_);
     out.put("<path fill=\"#efe4c6\" fill-rule=\"evenodd\" d=\"");
     out.put_plain(land.fill);
     out.put("\"/>\n<path fill=\"none\" stroke=\"#9a8758\" stroke-width=\"6\" stroke-linejoin=\"round\" d=\"");
     out.put_plain(land.outline);
     out.put("\"/>\n");
+    write_frame(out);
+    std::size_t left_out = 0;
+    write_stations(out, left_out);
+    write_title_and_legend(out, left_out);
+    out.put("</svg>\n");
 }
 
 void station_map::write_frame(common::text_writer& out) const
 {
-    const map_point c = projection_.centre();
+    const double step = ring_step_km(), radius = projection_.rim_km();
     out.put("<g fill=\"none\" stroke=\"#6d8296\" stroke-width=\"5\">\n");
-    for (double km = ring_step_km; km < half_circumference_km - ring_step_km / 4; km += ring_step_km)
-        out.put("<circle cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) + "\" r=\"" +
-                number(km / half_circumference_km * chart_rim) + "\"/>\n");
-    for (int bearing = 0; bearing < 360; bearing += 30) {
-        map_point end = projection_.at_course(half_circumference_km, bearing);
-        out.put("<line x1=\"" + number(c.x) + "\" y1=\"" + number(c.y) + "\" x2=\"" + number(end.x) + "\" y2=\"" +
-                number(end.y) + "\"/>\n");
-    }
-    out.put("<circle cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) + "\" r=\"" + number(chart_rim) +
-            "\" stroke=\"#2c3e50\" stroke-width=\"12\"/>\n</g>\n");
+    for (double km = step; km < radius - step / 4; km += step)
+        out.put(circle(centre, km / radius * rim, ""));
+    for (int bearing = 0; bearing < 360; bearing += 30)
+        out.put(line(centre, on_circle(rim, bearing)));
+    out.put(circle(centre, rim, " stroke=\"#2c3e50\" stroke-width=\"12\""));
+    out.put("</g>\n");
 
-    out.put("<g fill=\"#2c3e50\" font-size=\"110\" text-anchor=\"middle\">\n");
-    for (int bearing = 0; bearing < 360; bearing += 30) {
-        map_point at = projection_.at_course(half_circumference_km * (chart_rim + 20) / chart_rim, bearing);
-        out.put("<text x=\"" + number(at.x) + "\" y=\"" + number(at.y + 4) + "\">" + std::to_string(bearing) +
-                "\xC2\xB0</text>\n");
+    // The bearing scale: a tick every 5 degrees, a longer one every 10, a
+    // figure every 10 (the ones every 30 in bold).
+    out.put("<g stroke=\"#2c3e50\" stroke-width=\"8\">\n");
+    for (int bearing = 0; bearing < 360; bearing += 5)
+        out.put(line(on_circle(rim + 0.6, bearing), on_circle(rim + (bearing % 10 ? tick_short : tick_long), bearing)));
+    out.put("</g>\n<g fill=\"#2c3e50\" font-size=\"" + number(bearing_font) + "\" text-anchor=\"middle\">\n");
+    for (int bearing = 0; bearing < 360; bearing += 10) {
+        map_point at = bearing_label_at(bearing);
+        out.put("<text x=\"" + number(at.x) + "\" y=\"" + number(at.y + 0.36 * bearing_font) + "\"" +
+                (bearing % 30 ? "" : " font-weight=\"bold\"") + ">" + std::to_string(bearing) + "\xC2\xB0</text>\n");
     }
-    out.put("</g>\n<g fill=\"#4a6074\" font-size=\"90\">\n");
-    for (double km = ring_step_km; km < half_circumference_km - ring_step_km / 4; km += ring_step_km) {
-        map_point at = projection_.at_course(km, 0);
-        out.put("<text x=\"" + number(at.x + 4) + "\" y=\"" + number(at.y - 3) + "\">" +
-                std::to_string(static_cast<int>(km)) + " km</text>\n");
+    out.put("</g>\n<g fill=\"#4a6074\" font-size=\"" + number(ring_label_font) + "\">\n");
+    for (double km = step; km < radius - step / 4; km += step) {
+        map_point at = on_circle(km / radius * rim, 0);
+        out.put("<text x=\"" + number(at.x + 2) + "\" y=\"" + number(at.y - 2) + "\">" +
+                std::to_string(static_cast<long>(km)) + " km</text>\n");
     }
     out.put("</g>\n");
 }
 
-void station_map::write_stations(common::text_writer& out) const
+void station_map::write_stations(common::text_writer& out, std::size_t& left_out) const
 {
-    // All dots in one path, each a stroke a tenth of a pixel long with round
-    // ends; smaller where there are so many that they would hide the land.
-    out.put(std::string("<path fill=\"none\" stroke=\"#c0392b\" stroke-width=\"") +
-            (stations_ > most_labels ? "16" : "34") + "\" stroke-linecap=\"round\" d=\"");
-    const double left = chart_centre.x - chart_rim - 1, top = chart_centre.y - chart_rim - 1;
+    // The own station first: the dots of the nearest stations stay visible
+    // over it.
+    out.put(circle(centre, marker_radius,
+                   " fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"" + number(marker_stroke) + "\""));
+    write_rim_marks(out);
+    if (!labelled()) {
+        write_dense_dots(out, dots_, dot_colour);
+        write_dense_dots(out, suspect_dots_, suspect_colour);
+        return;
+    }
+
+    // The labels, nearest stations first: where most stations are, they
+    // get the places beside their dots.
+    std::vector<std::size_t> order(labelled_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
+    std::vector<layout_circle> dots;
+    std::vector<label_request> requests;
+    std::vector<std::string> texts;
+    texts.reserve(order.size());
+    for (std::size_t i : order) {
+        const station& s = labelled_[i];
+        dots.push_back({s.at.x * chart::units, s.at.y * chart::units,
+                        (s.suspect ? suspect_radius + suspect_stroke / 2 : dot_radius) * chart::units});
+        texts.push_back(xml_text(s.tag));
+    }
+    for (std::size_t k = 0; k < order.size(); ++k)
+        requests.push_back({dots[k].x, dots[k].y, labelled_[order[k]].tag});
+    for (std::size_t bin = 0; bin < rim_bins; ++bin)
+        if (rim_marks_.test(bin)) {
+            map_point mid = on_circle(rim - rim_mark_length / 2, (static_cast<double>(bin) + 0.5) / 10);
+            dots.push_back({mid.x * chart::units, mid.y * chart::units, rim_mark_length / 2 * chart::units});
+        }
+
+    label_layout_settings settings{};
+    settings.font_size = label_font * chart::units;
+    settings.dot_radius = (suspect_radius + suspect_stroke / 2) * chart::units;
+    settings.leader_width = leader_width * chart::units;
+    settings.position_step = 1;
+    settings.canvas = units_box(centre.x - rim, centre.y - rim, centre.x + rim, centre.y + rim);
+    settings.marker = {centre.x * chart::units, centre.y * chart::units, (marker_radius + marker_stroke / 2) * chart::units};
+    // The scale's ticks and figures and the rings' figures stay clear.
+    for (int bearing = 0; bearing < 360; bearing += 5) {
+        map_point a = on_circle(rim, bearing), b = on_circle(rim + tick_long + 1, bearing);
+        settings.reserved.push_back(units_box(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1,
+                                              std::max(a.y, b.y) + 1));
+    }
+    for (int bearing = 0; bearing < 360; bearing += 10) {
+        map_point at = bearing_label_at(bearing);
+        double half = label_text_width(std::to_string(bearing) + "0", bearing_font) / 2 + 1;
+        settings.reserved.push_back(units_box(at.x - half, at.y - bearing_font * 0.5, at.x + half, at.y + bearing_font * 0.5));
+    }
+    const double step = ring_step_km(), radius = projection_.rim_km();
+    for (double km = step; km < radius - step / 4; km += step) {
+        map_point at = on_circle(km / radius * rim, 0);
+        std::string text = std::to_string(static_cast<long>(km)) + " km";
+        settings.reserved.push_back(units_box(at.x + 1, at.y - 2 - ring_label_font * 0.8,
+                                              at.x + 3 + label_text_width(text, ring_label_font), at.y));
+    }
+    const std::vector<placed_label> placed = place_labels(dots, requests, settings);
+
+    out.put("<path fill=\"none\" stroke=\"#555555\" stroke-width=\"" + number(leader_width) + "\" d=\"");
+    for (std::size_t k = 0; k < placed.size(); ++k)
+        if (placed[k].fit == label_fit::leader)
+            out.put_plain("M" + std::to_string(std::lround(dots[k].x)) + ' ' + std::to_string(std::lround(dots[k].y)) +
+                          "L" + std::to_string(std::lround(placed[k].leader_x)) + ' ' +
+                          std::to_string(std::lround(placed[k].leader_y)));
+    out.put("\"/>\n");
+
+    // All plain dots in one path, each a stroke a tenth of a pixel long with
+    // round ends; the suspect ones as orange rings.
+    out.put(std::string("<path fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" +
+            number(2 * dot_radius) + "\" stroke-linecap=\"round\" d=\"");
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (!labelled_[order[k]].suspect)
+            out.put_plain('M' + number(labelled_[order[k]].at.x) + ' ' + number(labelled_[order[k]].at.y) + "h1");
+    out.put("\"/>\n");
+    out.put(std::string("<g fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
+            number(suspect_stroke) + "\">\n");
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (labelled_[order[k]].suspect)
+            out.put(circle(labelled_[order[k]].at, suspect_radius, ""));
+    out.put("</g>\n");
+
+    out.put("<g fill=\"#1f2d3a\" font-size=\"" + number(label_font) + "\">\n");
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (placed[k].fit == label_fit::left_out) {
+            ++left_out;
+            continue;
+        }
+        out.put("<text x=\"" + std::to_string(std::lround(placed[k].text_x)) + "\" y=\"" +
+                std::to_string(std::lround(placed[k].text_y)) + "\">" + texts[k] + "</text>\n");
+    }
+    out.put("</g>\n");
+}
+
+void station_map::write_dense_dots(common::text_writer& out, const dot_grid& grid, const char* colour) const
+{
+    out.put(std::string("<path fill=\"none\" stroke=\"") + colour + "\" stroke-width=\"" +
+            number(2 * dense_dot_radius) + "\" stroke-linecap=\"round\" d=\"");
+    const double left = centre.x - rim - 1, top = centre.y - rim - 1;
     std::string row_text;
     long last_x = 0, last_y = 0;
     bool first = true;
     for (std::size_t row = 0; row < grid_size_; ++row) {
         row_text.clear();
         for (std::size_t column = 0; column < grid_size_; ++column) {
-            std::size_t bit = row * grid_size_ + column;
-            if (!(occupied_[bit / 64] >> (bit % 64) & 1))
+            if (!grid.test(row * grid_size_ + column))
                 continue;
             long x = to_units(left + static_cast<double>(column) + 0.5);
             long y = to_units(top + static_cast<double>(row) + 0.5);
@@ -153,22 +402,74 @@ void station_map::write_stations(common::text_writer& out) const
         out.put_plain(row_text);
     }
     out.put("\"/>\n");
+}
 
-    out.put("<g fill=\"#1f2d3a\" font-size=\"90\">\n");
-    for (const label& l : labels_)
-        out.put("<text x=\"" + number(l.at.x + 4) + "\" y=\"" + number(l.at.y - 3) + "\">" + xml_text(l.tag) +
-                "</text>\n");
-    out.put("</g>\n");
+void station_map::write_rim_marks(common::text_writer& out) const
+{
+    if (beyond_ == 0)
+        return;
+    out.put(std::string("<path fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"12\" d=\"");
+    for (std::size_t bin = 0; bin < rim_bins; ++bin)
+        if (rim_marks_.test(bin)) {
+            double bearing = (static_cast<double>(bin) + 0.5) / 10;
+            map_point a = on_circle(rim - rim_mark_length, bearing), b = on_circle(rim, bearing);
+            out.put_plain('M' + number(a.x) + ' ' + number(a.y) + 'L' + number(b.x) + ' ' + number(b.y));
+        }
+    out.put("\"/>\n");
+}
 
-    const map_point c = projection_.centre();
-    out.put("<circle cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) +
-            "\" r=\"50\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"20\"/>\n");
-    out.put("<text x=\"" + number(chart_width / 2) + "\" y=\"" + number(40) +
-            "\" font-size=\"220\" text-anchor=\"middle\" fill=\"#000000\">" + xml_text(title_) + "</text>\n");
-    out.put("<text x=\"" + number(chart_width / 2) + "\" y=\"" + number(70) +
-            "\" font-size=\"130\" text-anchor=\"middle\" fill=\"#333333\">Mittabstandstreue Azimutalkarte: " +
-            std::to_string(stations_) + (stations_ == 1 ? " Station" : " Stationen") +
-            ", Entfernung in km, Richtung in Grad</text>\n");
+void station_map::write_title_and_legend(common::text_writer& out, std::size_t left_out) const
+{
+    const double middle = chart::width / 2;
+    auto text = [&out](double x, double y, double size, const std::string& attributes, const std::string& content) {
+        out.put("<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) + "\"" +
+                attributes + ">" + content + "</text>\n");
+    };
+    const std::string centred = " text-anchor=\"middle\" fill=\"#000000\"";
+    if (title_.empty()) {
+        text(middle, 44, 26, centred, xml_text(own_line_));
+    } else {
+        text(middle, 36, 26, centred, xml_utf8(title_));
+        text(middle, 64, 18, centred, xml_text(own_line_));
+    }
+    text(middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",
+         "Mittabstandstreue Azimutalkarte: Entfernung in km, Richtung in Grad von Nord");
+
+    // The legend: what the marks mean on the left, the scale on the right.
+    const std::string plain = " fill=\"#1f2d3a\"";
+    const double row = 19, symbol_x = 80, text_x = 92;
+    double y = legend_top;
+    out.put(circle({symbol_x, y - 4}, dot_radius, std::string(" fill=\"") + dot_colour + "\""));
+    text(text_x, y, 13, plain, count_text(stations_, "Station", "Stationen") + " (Kennung neben dem Punkt)");
+    y += row;
+    out.put(circle({symbol_x, y - 4}, suspect_radius,
+                   std::string(" fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
+                       number(suspect_stroke) + "\""));
+    text(text_x, y, 13, plain,
+         count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
+    y += row;
+    if (!full_) {
+        out.put("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"12\" d=\"M" + number(symbol_x) + ' ' +
+                number(y - 8) + "v" + number(rim_mark_length) + "\"/>\n");
+        text(text_x, y, 13, plain,
+             count_text(beyond_, "Station", "Stationen") + " weiter als der Rand: Strich am Rand in ihrer Richtung");
+        y += row;
+    }
+    if (labelled())
+        text(text_x, y, 13, plain, count_text(left_out, "Kennung", "Kennungen") + " ohne Platz");
+    else
+        text(text_x, y, 13, plain, "mehr als " + std::to_string(most_labels) + " Stationen: Punkte ohne Kennung");
+
+    const double right = chart::width - 80;
+    const std::string flush_right = " text-anchor=\"end\" fill=\"#1f2d3a\"";
+    y = legend_top;
+    text(right, y, 13, flush_right, "Ringe alle " + std::to_string(static_cast<long>(ring_step_km())) + " km");
+    y += row;
+    text(right, y, 13, flush_right,
+         full_ ? "Rand: Gegenpunkt, " + std::to_string(std::lround(projection_.rim_km())) + " km"
+               : "Rand: " + std::to_string(std::lround(projection_.rim_km())) + " km");
+    y += row;
+    text(right, y, 13, flush_right, "Land: Natural Earth");
 }
 
 }  // namespace divaviv

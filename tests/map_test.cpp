@@ -97,6 +97,32 @@ void course_position(const std::string& result_line, double& x, double& y)
     y = centre_y - r * std::cos(bearing * std::numbers::pi / 180);
 }
 
+// How far a dot may be from where its result line puts it: half a
+// kilometre and half a degree at its distance, the rounding of the line.
+double result_rounding(const std::string& result_line)
+{
+    std::istringstream fields(result_line);
+    std::string tag;
+    double distance = 0;
+    fields >> tag >> distance;
+    return (0.5 + 0.5 * std::numbers::pi / 180 * distance) / half_circumference * rim + 0.05;
+}
+
+// The places of the sample list's stations, in its order.
+std::vector<std::pair<double, double>> station_places(const std::string& list)
+{
+    std::vector<std::pair<double, double>> places;
+    std::istringstream in(list);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string field[6];
+        for (std::string& f : field)
+            std::getline(fields, f, ':');
+        places.emplace_back(std::stod(field[3]), std::stod(field[4]));
+    }
+    return places;
+}
+
 std::vector<std::string> result_lines(const fs::path& file)
 {
     std::vector<std::string> lines;
@@ -127,15 +153,28 @@ TEST_F(DivavivMap, TheRunStaysAsItIsAndEveryStationHasItsDot)
 
     std::vector<testing_support::path_piece> dots =
         testing_support::path_pieces(testing_support::path_data(svg, "stroke-linecap=\"round\""));
-    for (const std::string& line : result_lines(dir / "VUR.ERG")) {
+    // Each dot where the projection puts the station's coordinates, and so
+    // within the rounding of its result line.
+    divaviv::locator_position own;
+    ASSERT_TRUE(divaviv::parse_locator("JO62QM", own));
+    divaviv::azimuthal_projection projection(own.latitude, -own.longitude, divaviv::chart::centre, rim);
+    const auto places = station_places(stations);
+    const auto lines = result_lines(dir / "VUR.ERG");
+    ASSERT_EQ(lines.size(), places.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         SCOPED_TRACE(line);
         double x = 0, y = 0;
         course_position(line, x, y);
-        double nearest = 1e9;
+        divaviv::map_point at = projection.place(places[i].first, places[i].second).point;
+        double nearest = 1e9, nearest_to_place = 1e9;
         for (const auto& piece : dots)
-            if (piece.command == 'M')
+            if (piece.command == 'M') {
                 nearest = std::min(nearest, std::hypot(piece.x - x, piece.y - y));
-        EXPECT_LE(nearest, 1.0);
+                nearest_to_place = std::min(nearest_to_place, std::hypot(piece.x - at.x, piece.y - at.y));
+            }
+        EXPECT_LE(nearest_to_place, 0.08);
+        EXPECT_LE(nearest, result_rounding(line));
         EXPECT_NE(svg.find(">" + line.substr(0, line.find(' ')) + "</text>"), std::string::npos);  // labelled
     }
 }
@@ -181,15 +220,12 @@ TEST_F(DivavivMap, ARendererDrawsLandSeaAndStationsWhereTheyAre)
             GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
         EXPECT_EQ(picture.width_, divaviv::chart::width);
         EXPECT_EQ(picture.height_, divaviv::chart::height);
-        for (const std::string& line : result_lines(dir / "VUR.ERG")) {
-            double x = 0, y = 0;
-            course_position(line, x, y);
-            if (std::hypot(x - centre_x, y - centre_y) < 10)
-                continue;  // under the own station's mark
-            pixel p = picture.at(x, y);
-            EXPECT_TRUE(dot_red(p)) << line << ": " << p.red << ' ' << p.green << ' ' << p.blue;
-        }
         divaviv::azimuthal_projection projection(c.own_north, c.own_east, {centre_x, centre_y}, rim);
+        for (auto [north, east] : station_places(stations)) {
+            divaviv::map_point at = projection.place(north, east).point;
+            pixel p = picture.at(at.x, at.y);
+            EXPECT_TRUE(dot_red(p)) << north << ' ' << east << ": " << p.red << ' ' << p.green << ' ' << p.blue;
+        }
         for (const sample& s : c.samples) {
             divaviv::map_point at = projection.place(s.north, s.east).point;
             pixel seen = picture.at(at.x, at.y);
@@ -243,13 +279,23 @@ TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
     EXPECT_GT(moves, 10'000u);
     EXPECT_LT(moves, 200'000u);
 
-    // Up to a thousand stations are labelled.
+    // Up to a thousand stations are labelled, as far as there is room: each
+    // is drawn or counted as left out.
     list = "My QTH : JO62QM\r\n";
     for (int i = 0; i < 1000; ++i)
-        list += "T" + std::to_string(i) + ":N:1:10:" + std::to_string(i % 360 - 180) + ":2\r\n";
+        list += "T" + std::to_string(i) + ":N:1:" + std::to_string(i / 25 * 4 - 80) + ":" +
+                std::to_string(i % 25 * 14 - 170) + ":2\r\n";
     write_file(dir / "VUR.DAT", list);
     ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
-    EXPECT_NE(read_file(dir / "map.svg").find(">T999</text>"), std::string::npos);
+    const std::string labelled = read_file(dir / "map.svg");
+    std::size_t drawn = 0;
+    for (int i = 0; i < 1000; ++i)
+        drawn += labelled.find(">T" + std::to_string(i) + "</text>") != std::string::npos;
+    std::size_t at = labelled.find(" Kennungen ohne Platz");
+    ASSERT_NE(at, std::string::npos);
+    std::size_t left_out = std::stoul(labelled.substr(labelled.rfind('>', at) + 1));
+    EXPECT_EQ(drawn + left_out, 1000u);
+    EXPECT_GT(drawn, 700u);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ TEST(StationMap, DrawsTheLandInShortPiecesAndJoinsItAlongTheRim)
         }
     for (const locator_position& own : positions) {
         SCOPED_TRACE(std::to_string(own.latitude) + " N " + std::to_string(-own.longitude) + " E");
-        station_map chart(own, "test");
+        station_map chart(own, "test", {});
         common::memory_sink sink;
         {
             common::text_writer out(sink);
