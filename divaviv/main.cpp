@@ -9,6 +9,7 @@
 #include "line_warnings.h"
 #include "options.h"
 #include "progress_counter.h"
+#include "replacement_file.h"
 #include "station_list.h"
 #include "station_map.h"
 #include "text_reader.h"
@@ -43,20 +44,19 @@ std::string fixed2(double value)
     return std::string(text, result.ptr);
 }
 
-// The map after the run; one that would replace the list or the result is
-// not written at all.
+// The map after the run, replacing an old one only when complete; one that
+// would replace the list or the result is not written at all.
 bool write_map(const char* name, const station_map& chart, bool would_replace_a_file)
 {
     if (would_replace_a_file)
         return false;
-    common::file_descriptor file = common::open_file(name, common::open_mode::write_truncate);
+    common::replacement_file file(name);
     if (!file.is_open())
         return false;
     common::fd_sink sink(file.get());
     common::text_writer out(sink);
     chart.write(out);
-    bool written = out.flush();
-    return file.close() && written;
+    return out.flush() && file.commit();
 }
 
 // --radius: kilometres, from 100 to just short of the antipode.

@@ -5,15 +5,20 @@
 // written is reported.
 #include "map_chart.h"
 #include "program_runner.h"
+#include "replacement_file.h"
 #include "station_map.h"
 #include "svg_paths.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -296,6 +301,106 @@ TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
     std::size_t left_out = std::stoul(labelled.substr(labelled.rfind('>', at) + 1));
     EXPECT_EQ(drawn + left_out, 1000u);
     EXPECT_GT(drawn, 700u);
+}
+
+// The names in a directory.
+std::set<std::string> names_in(const fs::path& directory)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommitAndLeavesNoTemporary)
+{
+    testing_support::scratch_directory dir;
+    const fs::path target = dir / "map.svg";
+    write_file(target, "old");
+    {
+        common::replacement_file file(target.string().c_str());
+        ASSERT_TRUE(file.is_open());
+        common::fd_sink sink(file.get());
+        ASSERT_TRUE(sink.write("half", 4));
+        EXPECT_EQ(names_in(dir.path()).size(), 2u);  // the temporary beside the target
+    }  // not committed
+    EXPECT_EQ(read_file(target), "old");
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"map.svg"});
+    {
+        common::replacement_file file(target.string().c_str());
+        common::fd_sink sink(file.get());
+        ASSERT_TRUE(sink.write("new", 3));
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_EQ(read_file(target), "new");
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"map.svg"});
+    // A device or a directory in the target's place is not replaced.
+    for (const std::string& other : {std::string("/dev/null"), dir.path().string()})
+        EXPECT_FALSE(common::replacement_file(other.c_str()).is_open()) << other;
+}
+
+// A small file system of its own (tmpfs, which needs root), unmounted again
+// when the test ends.
+class small_file_system {
+public:
+    small_file_system(const fs::path& at, const char* options) : at_(at)
+    {
+        fs::create_directory(at);
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
+    }
+    ~small_file_system()
+    {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool make_read_only() const
+    {
+        return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+// A map that cannot be written whole (the disk full, the directory not
+// writable) leaves the old map as it was and no temporary beside it.
+TEST_F(DivavivMap, AMapThatFailsToWriteLeavesTheOldOneAndNoTemporary)
+{
+    const std::string list = "My QTH : JO62QM\r\n" + stations;
+    write_file(dir / "VUR.DAT", list);
+    auto plain = run();
+    const std::string old_map = "<svg>the old map</svg>\n";
+
+    small_file_system full(dir / "full", "size=128k");
+    if (!full.mounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    write_file(dir / "full" / "map.svg", old_map);
+    // All but a few kilobytes taken: the map, some 200 KB, cannot fit.
+    write_file(dir / "full" / "filler", std::string(96 * 1024, 'x'));
+    auto result = run({"--map", "full/map.svg"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes(plain.output + "Error: full/map.svg konnte nicht geschrieben werden\r\n", result.output);
+    expect_bytes(old_map, read_file(dir / "full" / "map.svg"));
+    EXPECT_EQ(names_in(dir / "full"), (std::set<std::string>{"filler", "map.svg"}));
+
+    small_file_system locked(dir / "locked", "size=1m");
+    ASSERT_TRUE(locked.mounted());
+    write_file(dir / "locked" / "map.svg", old_map);
+    ASSERT_TRUE(locked.make_read_only());
+    result = run({"--map", "locked/map.svg"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes(plain.output + "Error: locked/map.svg konnte nicht geschrieben werden\r\n", result.output);
+    expect_bytes(old_map, read_file(dir / "locked" / "map.svg"));
+    EXPECT_EQ(names_in(dir / "locked"), std::set<std::string>{"map.svg"});
+
+    // With room, the old map is replaced.
+    ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
+    write_file(dir / "map.svg", old_map);
+    ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
+    EXPECT_NE(read_file(dir / "map.svg"), old_map);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"VUR.DAT", "VUR.ERG", "full", "locked", "map.svg"}));
 }
 
 }  // namespace
