@@ -310,7 +310,9 @@ void station_map::write_stations(common::text_writer& out, std::size_t& left_out
     for (std::size_t bin = 0; bin < rim_bins; ++bin)
         if (rim_marks_.test(bin)) {
             map_point mid = on_circle(rim - rim_mark_length / 2, (static_cast<double>(bin) + 0.5) / 10);
-            dots.push_back({mid.x * chart::units, mid.y * chart::units, rim_mark_length / 2 * chart::units});
+            // The circle round the dash, a stroke 1.2 pixels wide.
+            dots.push_back({mid.x * chart::units, mid.y * chart::units,
+                            std::hypot(rim_mark_length / 2, 0.6) * chart::units});
         }
 
     label_layout_settings settings{};
@@ -341,11 +343,15 @@ void station_map::write_stations(common::text_writer& out, std::size_t& left_out
     const std::vector<placed_label> placed = place_labels(dots, requests, settings);
 
     out.put("<path fill=\"none\" stroke=\"#555555\" stroke-width=\"" + number(leader_width) + "\" d=\"");
-    for (std::size_t k = 0; k < placed.size(); ++k)
-        if (placed[k].fit == label_fit::leader)
-            out.put_plain("M" + std::to_string(std::lround(dots[k].x)) + ' ' + std::to_string(std::lround(dots[k].y)) +
-                          "L" + std::to_string(std::lround(placed[k].leader_x)) + ' ' +
-                          std::to_string(std::lround(placed[k].leader_y)));
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (placed[k].fit != label_fit::leader)
+            continue;
+        // Relative, as every path of the chart: whole tenths of a pixel.
+        long x = std::lround(dots[k].x), y = std::lround(dots[k].y);
+        long dx = std::lround(placed[k].leader_x) - x, dy = std::lround(placed[k].leader_y) - y;
+        out.put_plain('M' + std::to_string(x) + ' ' + std::to_string(y) + 'l' + std::to_string(dx) + ' ' +
+                      std::to_string(dy));
+    }
     out.put("\"/>\n");
 
     // All plain dots in one path, each a stroke a tenth of a pixel long with
@@ -413,7 +419,9 @@ void station_map::write_rim_marks(common::text_writer& out) const
         if (rim_marks_.test(bin)) {
             double bearing = (static_cast<double>(bin) + 0.5) / 10;
             map_point a = on_circle(rim - rim_mark_length, bearing), b = on_circle(rim, bearing);
-            out.put_plain('M' + number(a.x) + ' ' + number(a.y) + 'L' + number(b.x) + ' ' + number(b.y));
+            long x = to_units(a.x), y = to_units(a.y);
+            out.put_plain('M' + std::to_string(x) + ' ' + std::to_string(y) + 'l' + std::to_string(to_units(b.x) - x) +
+                          ' ' + std::to_string(to_units(b.y) - y));
         }
     out.put("\"/>\n");
 }

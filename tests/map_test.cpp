@@ -403,4 +403,107 @@ TEST_F(DivavivMap, AMapThatFailsToWriteLeavesTheOldOneAndNoTemporary)
     EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"VUR.DAT", "VUR.ERG", "full", "locked", "map.svg"}));
 }
 
+// A map to a radius: rings at a round step, and the stations beyond it as
+// marks on the rim at their bearings, unlabelled and counted.
+TEST_F(DivavivMap, ARadiusDrawsRingsAndMarksTheStationsBeyondOnTheRim)
+{
+    write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\n" + stations + "DL:Germany:14:51.0:10.0:28\r\n");
+    ASSERT_EQ(run({"--map", "map.svg", "--radius", "3000"}).exit_status, 0);
+    const std::string svg = read_file(dir / "map.svg");
+    for (int km = 500; km < 3000; km += 500) {
+        SCOPED_TRACE(km);
+        EXPECT_NE(svg.find("r=\"" + std::to_string(std::lround(km / 3000.0 * rim * 10)) + "\"/>"), std::string::npos);
+        EXPECT_NE(svg.find(">" + std::to_string(km) + " km</text>"), std::string::npos);
+    }
+    EXPECT_EQ(svg.find(">3000 km</text>"), std::string::npos);  // the rim itself
+    EXPECT_NE(svg.find(">Ringe alle 500 km<"), std::string::npos);
+    EXPECT_NE(svg.find(">Rand: 3000 km<"), std::string::npos);
+    EXPECT_NE(svg.find(">8 Stationen weiter als der Rand"), std::string::npos);
+    EXPECT_NE(svg.find(">DL</text>"), std::string::npos);
+
+    std::vector<double> marks;  // bearings of the marks, degrees
+    for (const auto& piece : testing_support::path_pieces(testing_support::path_data(svg, "stroke-width=\"12\" d=")))
+        if (piece.command == 'L') {
+            EXPECT_NEAR(std::hypot(piece.x - centre_x, piece.y - centre_y), rim, 0.1);
+            EXPECT_NEAR(std::hypot(piece.x0 - centre_x, piece.y0 - centre_y), rim - 7, 0.1);
+            double bearing = std::atan2(piece.x - centre_x, centre_y - piece.y) * 180 / std::numbers::pi;
+            marks.push_back(bearing < 0 ? bearing + 360 : bearing);
+        }
+    EXPECT_EQ(marks.size(), 8u);
+    for (const std::string& line : result_lines(dir / "VUR.ERG")) {
+        std::istringstream fields(line);
+        std::string tag;
+        double distance = 0, bearing = 0;
+        fields >> tag >> distance >> bearing;
+        if (tag == "DL")
+            continue;
+        SCOPED_TRACE(line);
+        EXPECT_EQ(svg.find(">" + tag + "</text>"), std::string::npos);
+        double nearest = 360;
+        for (double mark : marks)
+            nearest = std::min(nearest, std::abs(std::remainder(mark - bearing, 360.0)));
+        EXPECT_LE(nearest, 0.5 + 0.06);  // the result's rounding, and the mark's tenth of a degree
+    }
+}
+
+TEST_F(DivavivMap, ARadiusOutsideItsRangeIsRefused)
+{
+    write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\n" + stations);
+    for (const char* radius : {"99.9", "20015.5", "20016", "0", "-3000", "3000km", "3e3x", "", "nan", "inf", "abc"}) {
+        SCOPED_TRACE(radius);
+        auto result = run({"--map", "map.svg", "--radius", radius});
+        EXPECT_EQ(result.exit_status, 2);
+        expect_bytes("Error: --radius braucht eine Zahl von 100 bis 20015\r\n", result.errors);
+        EXPECT_EQ(result.output, "");
+    }
+    auto missing = run({"--map", "map.svg", "--radius"});
+    EXPECT_EQ(missing.exit_status, 2);
+    EXPECT_FALSE(fs::exists(dir / "map.svg"));
+    for (const char* radius : {"100", "3e3", "20015"})
+        EXPECT_EQ(run({"--radius", radius, "--map", "map.svg"}).exit_status, 0) << radius;
+}
+
+// The title line keeps any UTF-8 and escapes markup; bytes that are no
+// character of XML show as '?'; the own position is written with
+// hemisphere letters.
+TEST_F(DivavivMap, TheTitleKeepsUtf8AndTheDocumentStaysWellFormed)
+{
+    write_file(dir / "VUR.DAT", "My QTH : QF56OD\r\n" + stations);
+    const std::string title = "DL1ABC <&> Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\x01\xFF\xC0\xAF\xED\xA0\x80\"'";
+    ASSERT_EQ(run({"--map", "map.svg", "--title", title}).exit_status, 0);
+    const std::string svg = read_file(dir / "map.svg");
+    EXPECT_NE(svg.find(">DL1ABC &lt;&amp;&gt; Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC???????&quot;'</text>"),
+              std::string::npos);
+    EXPECT_NE(svg.find(">QF56OD  33.85S 151.21O</text>"), std::string::npos);
+    const std::string xmllint = testing_support::find_on_path("xmllint");
+    if (xmllint.empty())
+        GTEST_SKIP() << "needs xmllint (libxml2-utils)";
+    auto checked = testing_support::run_program(xmllint, {"--noout", "map.svg"}, dir.path());
+    EXPECT_EQ(checked.exit_status, 0) << checked.errors;
+}
+
+// A station whose line drew a warning is an orange ring where its numbers,
+// as read, put it; the legend counts it.
+TEST_F(DivavivMap, ASuspectStationStandsOut)
+{
+    write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\n" + stations + "CO:Cuba:8:21.5:-80.0:1x\r\n");
+    auto result = run({"--map", "map.svg"});
+    ASSERT_EQ(result.exit_status, 0);
+    EXPECT_NE(result.errors.find("Warnung"), std::string::npos);
+    const std::string svg = read_file(dir / "map.svg");
+    EXPECT_NE(svg.find(">1 Station aus Zeilen mit Warnung"), std::string::npos);
+    std::size_t group = svg.find("<g fill=\"#ffffff\" stroke=\"#e67e22\"");
+    ASSERT_NE(group, std::string::npos);
+    const std::string rings = svg.substr(group, svg.find("</g>", group) - group);
+    divaviv::locator_position own;
+    ASSERT_TRUE(divaviv::parse_locator("JO62QM", own));
+    divaviv::azimuthal_projection projection(own.latitude, -own.longitude, divaviv::chart::centre, rim);
+    divaviv::map_point at = projection.place(21.5, -80.0).point;
+    EXPECT_NE(rings.find("<circle cx=\"" + std::to_string(std::lround(at.x * 10)) + "\" cy=\"" +
+                         std::to_string(std::lround(at.y * 10)) + "\""),
+              std::string::npos)
+        << rings;
+    EXPECT_EQ(rings.find("<circle", rings.find("<circle") + 1), std::string::npos);  // the one only
+}
+
 }  // namespace
