@@ -13,6 +13,12 @@ namespace {
 
 // Distances in ems of the label font.
 constexpr double beside_gap = 0.12;   // from the dot's edge to a box beside it
+// Between two labels: a space across, so that neighbours on one line do not
+// read as one word, and a sliver up and down.
+constexpr double label_spacing_across = 0.3, label_spacing_down = 0.05;
+// A label keeps this much further from other stations' dots than from its
+// own, so that it is not read as theirs.
+constexpr double foreign_dot_clearance = 0.25;
 constexpr double ring_step = 0.7;     // between the rings of leader positions
 constexpr int ring_count = 7;         // so a leader is at most about 5 ems long
 constexpr double grid_cell = 1.5;     // a short tag is about two cells wide
@@ -211,7 +217,7 @@ public:
             const double px = request.x + p.dx * reach, py = request.y + p.dy * reach;
             placed_label candidate =
                 at(px - width * (1 + p.x) / 2, py - height * (1 + p.y) / 2, extent, label_fit::beside);
-            if (box_is_free(candidate.box)) {
+            if (box_is_free(candidate.box, request)) {
                 add_box(candidate.box);
                 return candidate;
             }
@@ -228,7 +234,7 @@ public:
                         at(px - width * (1 - sx) / 2, py - height * (1 - sy) / 2, extent, label_fit::leader);
                     const segment leader{request.x + d.x * settings_.dot_radius,
                                          request.y + d.y * settings_.dot_radius, px, py};
-                    if (box_is_free(candidate.box) && leader_is_free(leader, request, over_dots)) {
+                    if (box_is_free(candidate.box, request) && leader_is_free(leader, request, over_dots)) {
                         candidate.leader_x = px;
                         candidate.leader_y = py;
                         add_box(candidate.box);
@@ -272,7 +278,14 @@ private:
         leaders_.push_back(s);
     }
 
-    bool box_is_free(const layout_box& box) const
+    // The dots a label's own station lies under: its own, and any it shares a place with.
+    static bool under(const layout_circle& d, const label_request& station)
+    {
+        const double dx = d.x - station.x, dy = d.y - station.y;
+        return dx * dx + dy * dy < d.radius * d.radius;
+    }
+
+    bool box_is_free(const layout_box& box, const label_request& station) const
     {
         const layout_box& canvas = settings_.canvas;
         if (!(box.left >= canvas.left && box.right <= canvas.right && box.top >= canvas.top &&
@@ -283,10 +296,17 @@ private:
         for (const layout_circle& c : settings_.free_of_labels)
             if (overlaps(box, c))
                 return false;
-        if (dot_grid_.any(grown(box, widest_dot_), [&](std::uint32_t i) { return overlaps(box, dots_[i]); }))
+        const double clearance = foreign_dot_clearance * em_;
+        if (dot_grid_.any(grown(box, widest_dot_ + clearance), [&](std::uint32_t i) {
+                return overlaps(box, dots_[i], under(dots_[i], station) ? 0 : clearance);
+            }))
             return false;
-        return !box_grid_.any(box, [&](std::uint32_t item) {
-            return item % 2 == 0 ? overlaps(box, boxes_[item / 2]) : overlaps(leaders_[item / 2], box, half_leader_);
+        const double across = label_spacing_across * em_, down = label_spacing_down * em_;
+        const layout_box spaced{box.left - across, box.top - down, box.right + across, box.bottom + down};
+        return !box_grid_.any(spaced, [&](std::uint32_t item) {
+            if (item % 2 == 1)
+                return overlaps(leaders_[item / 2], box, half_leader_);
+            return overlaps(item / 2 < settings_.reserved.size() ? box : spaced, boxes_[item / 2]);
         });
     }
 
@@ -300,9 +320,7 @@ private:
         const layout_box reach = grown(bounds(leader), half_leader_);
         if (!over_dots && dot_grid_.any(grown(reach, widest_dot_), [&](std::uint32_t i) {
                 // Dots the line starts under are no obstacle.
-                const layout_circle& d = dots_[i];
-                const double dx = d.x - from.x, dy = d.y - from.y;
-                return dx * dx + dy * dy >= d.radius * d.radius && overlaps(leader, d, half_leader_);
+                return !under(dots_[i], from) && overlaps(leader, dots_[i], half_leader_);
             }))
             return false;
         return !box_grid_.any(reach, [&](std::uint32_t item) {
