@@ -170,11 +170,15 @@ std::string map_position_text(double north, double east)
 
 station_map::station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options)
     // The one place that reads the own longitude: the locator's counts west.
-    : projection_(own.latitude, -own.longitude, centre, rim,
-                  options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
+    : station_map(own.latitude, -own.longitude, locator_as_typed, options)
+{
+}
+
+station_map::station_map(double own_north, double own_east, std::string_view locator_as_typed,
+                         const map_options& options)
+    : projection_(own_north, own_east, centre, rim, options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
       full_(!(options.radius_km > 0)),
-      own_line_(std::string(cut_utf8(locator_as_typed, 16)) + "  " +
-                map_position_text(own.latitude, -own.longitude)),
+      own_line_(std::string(cut_utf8(locator_as_typed, 16)) + "  " + map_position_text(own_north, own_east)),
       title_(cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
     dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);

@@ -43,6 +43,8 @@ public:
     static constexpr std::size_t longest_title = 200; // bytes of --title shown
 
 private:
+    station_map(double own_north, double own_east, std::string_view locator_as_typed, const map_options& options);
+
     struct station {
         map_point at;
         double angle;  // from the centre, for the order of the labels
