@@ -41,7 +41,9 @@ azimuthal_projection::placed azimuthal_projection::place(double north, double ea
     const double phi = north * degree, lambda = east * degree;
     const double p[3] = {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
     double towards_east = dot(p, east_), towards_north = dot(p, north_);
-    double across = std::hypot(towards_east, towards_north);
+    // Both are at most 1: no need for hypot's care about overflow, and a
+    // square root is correctly rounded everywhere.
+    double across = std::sqrt(towards_east * towards_east + towards_north * towards_north);
     double angle = std::atan2(across, dot(p, own_));
     double r = angle / rim_angle_ * rim_radius_;
     if (across == 0)
