@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace divaviv {
@@ -272,12 +273,40 @@ void station_map::write_frame(common::text_writer& out) const
                 (bearing % 30 ? "" : " font-weight=\"bold\"") + ">" + std::to_string(bearing) + "\xC2\xB0</text>\n");
     }
     out.put("</g>\n<g fill=\"#4a6074\" font-size=\"" + number(ring_label_font) + "\">\n");
-    for (double km = step; km < radius - step / 4; km += step) {
-        map_point at = on_circle(km / radius * rim, 0);
-        out.put("<text x=\"" + number(at.x + 2) + "\" y=\"" + number(at.y - 2) + "\">" +
-                std::to_string(static_cast<long>(km)) + " km</text>\n");
-    }
+    for (const ring_label& label : ring_labels())
+        out.put("<text x=\"" + number(label.at.x) + "\" y=\"" + number(label.at.y) + "\">" + label.text + "</text>\n");
     out.put("</g>\n");
+}
+
+std::vector<station_map::ring_label> station_map::ring_labels() const
+{
+    // Beside the north, east, south or west spoke, whichever has the
+    // fewest stations under the figures: north when there are no labels.
+    const double step = ring_step_km(), radius = projection_.rim_km();
+    std::vector<ring_label> best;
+    std::size_t least = SIZE_MAX;
+    for (int bearing = 0; bearing < 360 && least > 0; bearing += 90) {
+        std::vector<ring_label> labels;
+        std::size_t covered = 0;
+        for (double km = step; km < radius - step / 4; km += step) {
+            map_point crossing = on_circle(km / radius * rim, bearing);
+            ring_label label{std::to_string(static_cast<long>(km)) + " km", {crossing.x + 2, crossing.y - 2}, {}};
+            label.box = {label.at.x - 1, label.at.y - ring_label_font * 0.8,
+                         label.at.x + 1 + label_text_width(label.text, ring_label_font), label.at.y + 2};
+            if (labelled())
+                for (const station& s : labelled_)
+                    covered += s.at.x > label.box.left - 2 && s.at.x < label.box.right + 2 &&
+                               s.at.y > label.box.top - 2 && s.at.y < label.box.bottom + 2;
+            labels.push_back(std::move(label));
+        }
+        if (covered < least) {
+            least = covered;
+            best = std::move(labels);
+        }
+        if (!labelled())
+            break;
+    }
+    return best;
 }
 
 void station_map::write_stations(common::text_writer& out, std::size_t& left_out) const
@@ -337,13 +366,8 @@ void station_map::write_stations(common::text_writer& out, std::size_t& left_out
         double half = label_text_width(std::to_string(bearing) + "0", bearing_font) / 2 + 1;
         settings.reserved.push_back(units_box(at.x - half, at.y - bearing_font * 0.5, at.x + half, at.y + bearing_font * 0.5));
     }
-    const double step = ring_step_km(), radius = projection_.rim_km();
-    for (double km = step; km < radius - step / 4; km += step) {
-        map_point at = on_circle(km / radius * rim, 0);
-        std::string text = std::to_string(static_cast<long>(km)) + " km";
-        settings.reserved.push_back(units_box(at.x + 1, at.y - 2 - ring_label_font * 0.8,
-                                              at.x + 3 + label_text_width(text, ring_label_font), at.y));
-    }
+    for (const ring_label& label : ring_labels())
+        settings.reserved.push_back(units_box(label.box.left, label.box.top, label.box.right, label.box.bottom));
     const std::vector<placed_label> placed = place_labels(dots, requests, settings);
 
     out.put("<path fill=\"none\" stroke=\"#555555\" stroke-width=\"" + number(leader_width) + "\" d=\"");

@@ -57,6 +57,17 @@ private:
         bool test(std::size_t bit) const { return bits[bit / 64] >> (bit % 64) & 1; }
     };
 
+    // A range ring's figure: its text, where its baseline starts, and the
+    // box (pixels) that labels keep clear of.
+    struct ring_label {
+        std::string text;
+        map_point at;
+        struct {
+            double left, top, right, bottom;
+        } box;
+    };
+    std::vector<ring_label> ring_labels() const;
+
     void write_frame(common::text_writer& out) const;
     void write_stations(common::text_writer& out, std::size_t& left_out) const;
     void write_dense_dots(common::text_writer& out, const dot_grid& grid, const char* colour) const;
