@@ -14,8 +14,10 @@ namespace {
 // Distances in ems of the label font.
 constexpr double beside_gap = 0.12;   // from the dot's edge to a box beside it
 // Between two labels: a space across, so that neighbours on one line do not
-// read as one word, and a sliver up and down.
-constexpr double label_spacing_across = 0.3, label_spacing_down = 0.05;
+// read as one word, and a pixel up and down, so that even where a renderer
+// puts glyphs on whole pixels (Chromium, by half a pixel at most, which the
+// ink margin takes up) no pixel row holds ink of both.
+constexpr double label_spacing_across = 0.3, label_spacing_down = 0.12;
 // A label keeps this much further from other stations' dots than from its
 // own, so that it is not read as theirs.
 constexpr double foreign_dot_clearance = 0.25;
