@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The label font's metrics as tools/label_font.py writes them
+// The label faces' metrics as tools/label_font.py writes them
 // (label_font_table.cpp), in font units, y up as in the font.
 #pragma once
 
@@ -11,15 +11,18 @@ struct label_glyph {
 };
 
 struct label_kerning_pair {
-    char first, second;
+    int first, second;  // character codes
     int widening;
 };
 
-extern const int label_font_units_per_em;
-extern const int label_font_ascent_units;
-extern const int label_font_descent_units;
-extern const label_glyph label_font_glyphs[95];  // ' ' to '~'
-extern const label_kerning_pair label_font_widening[];  // sorted by first, then second
-extern const int label_font_widening_count;
+struct label_face {
+    const char* name;
+    int units_per_em, ascent, descent;
+    const label_glyph* glyphs;           // 95 of them, ' ' to '~'
+    const label_kerning_pair* widening;  // sorted, ended by {0, 0, 0}
+};
+
+extern const label_face label_font_faces[];
+extern const int label_font_face_count;
 
 }  // namespace divaviv

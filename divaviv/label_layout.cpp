@@ -14,14 +14,17 @@ namespace {
 // Distances in ems of the label font.
 constexpr double beside_gap = 0.12;   // from the dot's edge to a box beside it
 // Between two labels: a space across, so that neighbours on one line do not
-// read as one word, and a sliver up and down.
-constexpr double label_spacing_across = 0.3, label_spacing_down = 0.05;
+// read as one word, and a pixel up and down, so that even where a renderer
+// puts glyphs on whole pixels (Chromium, by half a pixel at most, which the
+// ink margin takes up) no pixel row holds ink of both.
+constexpr double label_spacing_across = 0.3, label_spacing_down = 0.12;
 // A label keeps this much further from other stations' dots than from its
 // own, so that it is not read as theirs.
 constexpr double foreign_dot_clearance = 0.25;
 constexpr double ring_step = 0.7;     // between the rings of leader positions
 constexpr int ring_count = 7;         // so a leader is at most about 5 ems long
-constexpr double grid_cell = 1.5;     // a short tag is about two cells wide
+constexpr double grid_cell = 1.5;     // for labels and leaders: a short tag is about two cells wide
+constexpr double dot_cell = 0.5;      // for dots: a few in a cell where they crowd most
 constexpr std::size_t most_cells_across = 256;
 
 constexpr double diagonal = 0.70710678118654752;  // cos 45 degrees
@@ -40,9 +43,19 @@ constexpr beside_position beside_positions[] = {
 };
 
 // Directions of leader lines (y down), in the same order of preference, as
-// literals so that no library's sine can change a placement.
+// literals so that no library's sine can change a placement; with each, the
+// point on the box's edge that faces the dot, as for the positions beside.
 struct direction {
     double x, y;
+    double sx, sy;  // -1 the box's left or top, 1 its right or bottom
+    constexpr direction(double dx, double dy)
+        : x(dx), y(dy), sx(-dx / longer(dx, dy)), sy(-dy / longer(dx, dy))
+    {
+    }
+    static constexpr double longer(double a, double b)
+    {
+        return (a < 0 ? -a : a) > (b < 0 ? -b : b) ? (a < 0 ? -a : a) : (b < 0 ? -b : b);
+    }
 };
 constexpr double c225 = 0.92387953251128674, s225 = 0.38268343236508977;
 constexpr direction leader_directions[] = {
@@ -63,8 +76,8 @@ bool overlaps(const layout_box& a, const layout_box& b)
 
 bool overlaps(const layout_box& box, const layout_circle& c, double widen = 0)
 {
-    double dx = std::max({box.left - c.x, 0.0, c.x - box.right});
-    double dy = std::max({box.top - c.y, 0.0, c.y - box.bottom});
+    const double dx = c.x < box.left ? box.left - c.x : c.x > box.right ? c.x - box.right : 0;
+    const double dy = c.y < box.top ? box.top - c.y : c.y > box.bottom ? c.y - box.bottom : 0;
     double r = c.radius + widen;
     return dx * dx + dy * dy < r * r;
 }
@@ -137,12 +150,16 @@ public:
             if (!(cell_ > 0) || !std::isfinite(cell_))
                 cell_ = 1;
         }
+        per_cell_ = 1 / cell_;
         cells_.resize(columns_ * rows_);
     }
 
     struct range {
         std::size_t column0, column1, row0, row1;
     };
+    std::size_t count() const { return columns_ * rows_; }
+    std::size_t cell_at(std::size_t column, std::size_t row) const { return row * columns_ + column; }
+    std::size_t cell(double x, double y) const { return cell_at(index(x, left_, columns_), index(y, top_, rows_)); }
     range cover(const layout_box& b) const
     {
         return {index(b.left, left_, columns_), index(b.right, left_, columns_), index(b.top, top_, rows_),
@@ -178,15 +195,55 @@ private:
     }
     std::size_t index(double at, double origin, std::size_t count) const
     {
-        double i = std::floor((at - origin) / cell_);
+        const double i = (at - origin) * per_cell_;  // whole part taken below: never negative there
         if (!(i >= 0))
             return 0;
         return i >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::size_t>(i);
     }
 
-    double left_, top_, cell_;
+    double left_, top_, cell_, per_cell_ = 0;
     std::size_t columns_, rows_;
     std::vector<std::vector<std::uint32_t>> cells_;
+};
+
+// The dots, fixed before any label is placed: per cell of a grid like the
+// one above, the dots whose centres lie in it, side by side in memory.
+class dot_grid {
+public:
+    dot_grid(const layout_box& canvas, double cell, const std::vector<layout_circle>& dots) : cells_(canvas, cell)
+    {
+        std::vector<std::size_t> cell_of(dots.size());
+        starts_.assign(cells_.count() + 1, 0);
+        for (std::size_t i = 0; i < dots.size(); ++i) {
+            cell_of[i] = cells_.cell(dots[i].x, dots[i].y);
+            ++starts_[cell_of[i] + 1];
+        }
+        for (std::size_t c = 0; c < cells_.count(); ++c)
+            starts_[c + 1] += starts_[c];
+        dots_.resize(dots.size());
+        std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+        for (std::size_t i = 0; i < dots.size(); ++i)
+            dots_[next[cell_of[i]]++] = dots[i];
+    }
+
+    // Whether `hit` holds for a dot whose centre lies in a cell `b` touches.
+    template <typename Hit>
+    bool any(const layout_box& b, Hit hit) const
+    {
+        grid::range r = cells_.cover(b);
+        for (std::size_t row = r.row0; row <= r.row1; ++row) {
+            const std::size_t first = cells_.cell_at(r.column0, row), last = cells_.cell_at(r.column1, row);
+            for (std::size_t i = starts_[first]; i < starts_[last + 1]; ++i)
+                if (hit(dots_[i]))
+                    return true;
+        }
+        return false;
+    }
+
+private:
+    grid cells_;
+    std::vector<std::size_t> starts_;  // of each cell's dots, and the end
+    std::vector<layout_circle> dots_;
 };
 
 class layout {
@@ -194,15 +251,12 @@ public:
     layout(const std::vector<layout_circle>& dots, const std::vector<label_request>& labels,
            const label_layout_settings& settings)
         : settings_(settings), em_(settings.font_size), half_leader_(settings.leader_width / 2),
-          dot_grid_(settings.canvas, grid_cell * settings.font_size),
+          dots_(settings.canvas, dot_cell * settings.font_size, with_own_dots(dots, labels, settings.dot_radius)),
           box_grid_(settings.canvas, grid_cell * settings.font_size)
     {
-        dots_.reserve(dots.size() + labels.size());
         for (const layout_circle& d : dots)
-            add_dot(d);
-        // A labelled station's own dot, even where the caller's list lacks it.
-        for (const label_request& l : labels)
-            add_dot({l.x, l.y, settings.dot_radius});
+            widest_dot_ = std::max(widest_dot_, d.radius);
+        widest_dot_ = std::max(widest_dot_, settings.dot_radius);
         for (const layout_box& b : settings.reserved)
             add_box(b);
     }
@@ -222,35 +276,55 @@ public:
                 return candidate;
             }
         }
-        for (bool over_dots : {false, true})
-            for (int ring = 1; ring <= ring_count; ++ring) {
-                const double distance = reach + ring * ring_step * em_;
-                for (const direction& d : leader_directions) {
-                    const double px = snapped(request.x + d.x * distance), py = snapped(request.y + d.y * distance);
-                    // The side of the box that faces the dot holds the leader's end.
-                    const double across = std::max(std::abs(d.x), std::abs(d.y));
-                    const double sx = d.x / across, sy = d.y / across;
-                    placed_label candidate =
-                        at(px - width * (1 - sx) / 2, py - height * (1 - sy) / 2, extent, label_fit::leader);
-                    const segment leader{request.x + d.x * settings_.dot_radius,
-                                         request.y + d.y * settings_.dot_radius, px, py};
-                    if (box_is_free(candidate.box, request) && leader_is_free(leader, request, over_dots)) {
-                        candidate.leader_x = px;
-                        candidate.leader_y = py;
-                        add_box(candidate.box);
-                        add_leader(leader);
-                        return candidate;
-                    }
-                }
+        // First where the leader passes no other dot; then, where that
+        // finds nothing, where it does.
+        over_dots_.clear();
+        for (int ring = 1; ring <= ring_count; ++ring) {
+            const double distance = reach + ring * ring_step * em_;
+            for (const direction& d : leader_directions) {
+                const double px = snapped(request.x + d.x * distance), py = snapped(request.y + d.y * distance);
+                placed_label candidate =
+                    at(px - width * (1 + d.sx) / 2, py - height * (1 + d.sy) / 2, extent, label_fit::leader);
+                candidate.leader_x = px;
+                candidate.leader_y = py;
+                const segment leader{request.x + d.x * settings_.dot_radius, request.y + d.y * settings_.dot_radius,
+                                     px, py};
+                if (!box_is_free(candidate.box, request))
+                    continue;
+                if (leader_is_free(leader, request, false))
+                    return take(candidate, leader);
+                over_dots_.push_back({candidate, leader});
             }
+        }
+        for (const leader_candidate& c : over_dots_)
+            if (leader_is_free(c.leader, request, true))
+                return take(c.label, c.leader);
         return {label_fit::left_out, 0, 0, {0, 0, 0, 0}, 0, 0};
     }
 
 private:
+    // A labelled station's own dot counts, even where the caller's list lacks it.
+    static std::vector<layout_circle> with_own_dots(const std::vector<layout_circle>& dots,
+                                                    const std::vector<label_request>& labels, double radius)
+    {
+        std::vector<layout_circle> all;
+        all.reserve(dots.size() + labels.size());
+        all = dots;
+        for (const label_request& l : labels)
+            all.push_back({l.x, l.y, radius});
+        return all;
+    }
+
+    placed_label take(const placed_label& label, const segment& leader)
+    {
+        add_box(label.box);
+        add_leader(leader);
+        return label;
+    }
+
     double snapped(double v) const
     {
-        const double step = settings_.position_step;
-        return step > 0 ? std::round(v / step) * step : v;
+        return per_step_ > 0 ? std::round(v * per_step_) * settings_.position_step : v;
     }
 
     // The label with the top left of its box near (left, top), its text
@@ -261,12 +335,6 @@ private:
         return {fit, x, y, {x + extent.left, y - extent.above, x + extent.right, y + extent.below}, 0, 0};
     }
 
-    void add_dot(const layout_circle& d)
-    {
-        dot_grid_.add({d.x, d.y, d.x, d.y}, static_cast<std::uint32_t>(dots_.size()));
-        dots_.push_back(d);
-        widest_dot_ = std::max(widest_dot_, d.radius);
-    }
     void add_box(const layout_box& b)
     {
         box_grid_.add(b, static_cast<std::uint32_t>(2 * boxes_.size()));
@@ -297,8 +365,8 @@ private:
             if (overlaps(box, c))
                 return false;
         const double clearance = foreign_dot_clearance * em_;
-        if (dot_grid_.any(grown(box, widest_dot_ + clearance), [&](std::uint32_t i) {
-                return overlaps(box, dots_[i], under(dots_[i], station) ? 0 : clearance);
+        if (dots_.any(grown(box, widest_dot_ + clearance), [&](const layout_circle& d) {
+                return overlaps(box, d, under(d, station) ? 0 : clearance);
             }))
             return false;
         const double across = label_spacing_across * em_, down = label_spacing_down * em_;
@@ -318,9 +386,9 @@ private:
             if (overlaps(leader, c, half_leader_))
                 return false;
         const layout_box reach = grown(bounds(leader), half_leader_);
-        if (!over_dots && dot_grid_.any(grown(reach, widest_dot_), [&](std::uint32_t i) {
+        if (!over_dots && dots_.any(grown(reach, widest_dot_), [&](const layout_circle& d) {
                 // Dots the line starts under are no obstacle.
-                return !under(dots_[i], from) && overlaps(leader, dots_[i], half_leader_);
+                return !under(d, from) && overlaps(leader, d, half_leader_);
             }))
             return false;
         return !box_grid_.any(reach, [&](std::uint32_t item) {
@@ -331,12 +399,17 @@ private:
 
     const label_layout_settings& settings_;
     const double em_, half_leader_;
-    std::vector<layout_circle> dots_;
+    const double per_step_ = settings_.position_step > 0 ? 1 / settings_.position_step : 0;
+    dot_grid dots_;
     double widest_dot_ = 0;
     std::vector<layout_box> boxes_;
     std::vector<segment> leaders_;
-    grid dot_grid_;  // dots by their centres
     grid box_grid_;  // placed and reserved boxes (even items), leaders (odd)
+    struct leader_candidate {
+        placed_label label;
+        segment leader;
+    };
+    std::vector<leader_candidate> over_dots_;  // kept for the second try
 };
 
 }  // namespace

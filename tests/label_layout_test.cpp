@@ -420,40 +420,51 @@ TEST(LabelLayout, AnInputWithoutSenseGivesNoLabelsAndNoFault)
     EXPECT_TRUE(divaviv::place_labels({}, {}, settings).empty());
 }
 
-TEST(LabelFont, MeasuresWithDejaVuSansAdvancesAndKerningThatWidens)
+TEST(LabelFont, MeasuresTheWiderOfBothFacesWithKerningThatWidens)
 {
-    // Font units of DejaVu Sans (2048 an em): A 1401, W 2025, '?' 1087; the
-    // pair AA kerned 57 apart.
+    using divaviv::label_typeface;
+    // Font units (2048 an em) of DejaVu Sans: A 1401, W 2025, J 604, '?' 1087,
+    // the pair AA kerned 57 apart; of Liberation Sans: A 1366, W 1933, J 1024,
+    // '?' 1139, no pair kerned apart.
     struct width_case {
         const char* text;
-        double expected;
+        double dejavu, liberation;
     };
     const width_case cases[] = {
-        {"", 0},
-        {"A", 1401},
-        {"W", 2025},
-        {"WA", 2025 + 1401},
-        {"AA", 1401 + 57 + 1401},
-        {"\xC4" "A", 1087 + 1401},  // any byte outside printable ASCII is drawn as '?'
-        {"\x7F", 1087},
+        {"", 0, 0},
+        {"A", 1401, 1366},
+        {"WA", 2025 + 1401, 1933 + 1366},
+        {"AA", 1401 + 57 + 1401, 2 * 1366},
+        {"JJ", 2 * 604, 2 * 1024},
+        {"\xC4" "A", 1087 + 1401, 1139 + 1366},  // any byte outside printable ASCII is drawn as '?'
+        {"\x7F", 1087, 1139},
     };
-    for (const width_case& c : cases)
-        EXPECT_DOUBLE_EQ(divaviv::label_text_width(c.text, 2048), c.expected) << c.text;
+    for (const width_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(divaviv::label_text_width(c.text, 2048, label_typeface::dejavu_sans), c.dejavu);
+        EXPECT_DOUBLE_EQ(divaviv::label_text_width(c.text, 2048, label_typeface::liberation_sans), c.liberation);
+        EXPECT_DOUBLE_EQ(divaviv::label_text_width(c.text, 2048), std::max(c.dejavu, c.liberation));
+    }
     EXPECT_DOUBLE_EQ(divaviv::label_text_width("AW", 90), (1401 + 2025) * 90 / 2048.0);
+    EXPECT_DOUBLE_EQ(divaviv::label_font_ascent(), 1901 / 2048.0);
+    EXPECT_DOUBLE_EQ(divaviv::label_font_descent(), 483 / 2048.0);
 
-    EXPECT_DOUBLE_EQ(divaviv::label_font_ascent, 1901 / 2048.0);
-    EXPECT_DOUBLE_EQ(divaviv::label_font_descent, 483 / 2048.0);
-
-    // Ink: 'A' from 16 to 1384, 0 to 1493; 'j' reaches back over the start and down.
+    // Ink: 'A' from 16 to 1384, 0 to 1493 in DejaVu Sans, from 4 to 1362,
+    // 0 to 1409 in Liberation Sans: the union, with the margin round it.
     const double m = divaviv::label_ink_margin * 2048;
     auto a = divaviv::label_ink_extent("A", 2048);
-    EXPECT_DOUBLE_EQ(a.left, 16 - m);
+    EXPECT_DOUBLE_EQ(a.left, 4 - m);
     EXPECT_DOUBLE_EQ(a.right, 1384 + m);
     EXPECT_DOUBLE_EQ(a.above, 1493 + m);
     EXPECT_DOUBLE_EQ(a.below, m);
+    // "AJ": J starts at 1401 or 1366 and reaches to 1401 + 403 or 1366 + 872.
+    auto aj = divaviv::label_ink_extent("AJ", 2048);
+    EXPECT_DOUBLE_EQ(aj.right, 1366 + 872 + m);
+    EXPECT_DOUBLE_EQ(aj.below, 410 + m);
+    // 'j' reaches back over the start and down.
     auto j = divaviv::label_ink_extent("j", 2048);
-    EXPECT_LT(j.left, -m);
-    EXPECT_GT(j.below, 400);
+    EXPECT_DOUBLE_EQ(j.left, -50 - m);
+    EXPECT_DOUBLE_EQ(j.below, 426 + m);
     auto blank = divaviv::label_ink_extent("  ", 2048);
     EXPECT_DOUBLE_EQ(blank.right - blank.left, 2 * m);
 }
@@ -470,16 +481,38 @@ struct picture {
     }
 };
 
-bool render(const std::string& svg, const std::string& name, const fs::path& directory, picture& out)
+// The renderers the map is drawn with, the face each draws sans-serif in,
+// and how far its glyphs may stray from where they are put: rsvg-convert
+// draws them where they are, Chromium puts them on whole pixels.
+struct renderer {
+    const char* name;
+    divaviv::label_typeface face;
+    double stray;  // pixels
+};
+const renderer rsvg{"rsvg-convert", divaviv::label_typeface::dejavu_sans, 0};
+const renderer chromium{"chromium", divaviv::label_typeface::liberation_sans, 0.5};
+
+// Draws `svg` (of the size given) into `out`; false where the renderer or
+// pngtopnm is missing.
+bool render(const renderer& with, const std::string& svg, int width, int height, const std::string& name,
+            const fs::path& directory, picture& out)
 {
-    const std::string rsvg = testing_support::find_on_path("rsvg-convert");
+    const std::string program = testing_support::find_on_path(with.name);
     const std::string pnm = testing_support::find_on_path("pngtopnm");
-    if (rsvg.empty() || pnm.empty())
+    if (program.empty() || pnm.empty())
         return false;
-    testing_support::write_file(directory / (name + ".svg"), svg);
-    auto png = testing_support::run_program(rsvg, {name + ".svg", "-o", name + ".png"}, directory);
+    const std::string base = name + '-' + with.name;
+    testing_support::write_file(directory / (base + ".svg"), svg);
+    std::vector<std::string> arguments{base + ".svg", "-o", base + ".png"};
+    if (&with == &chromium)
+        arguments = {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                     "--user-data-dir=" + (directory / "chromium-profile").string(),
+                     "--screenshot=" + (directory / (base + ".png")).string(),
+                     "--window-size=" + std::to_string(width) + ',' + std::to_string(height),
+                     "file://" + (directory / (base + ".svg")).string()};
+    auto png = testing_support::run_program(program, arguments, directory);
     EXPECT_EQ(png.exit_status, 0) << png.errors;
-    auto ppm = testing_support::run_program(pnm, {name + ".png"}, directory);
+    auto ppm = testing_support::run_program(pnm, {base + ".png"}, directory);
     EXPECT_EQ(ppm.exit_status, 0) << ppm.errors;
     std::istringstream in(ppm.output);
     std::string magic;
@@ -488,12 +521,14 @@ bool render(const std::string& svg, const std::string& name, const fs::path& dir
     in.get();
     out.rgb = ppm.output.substr(static_cast<std::size_t>(in.tellg()));
     EXPECT_EQ(magic, "P6");
+    EXPECT_EQ(out.width, width);
+    EXPECT_EQ(out.height, height);
     EXPECT_EQ(out.rgb.size(), static_cast<std::size_t>(3 * out.width * out.height));
     if (const char* keep = std::getenv("LABEL_LAYOUT_PICTURES"))
         for (const char* kind : {".svg", ".png"})
-            fs::copy_file(directory / (name + kind), fs::path(keep) / (name + kind),
+            fs::copy_file(directory / (base + kind), fs::path(keep) / (base + kind),
                           fs::copy_options::overwrite_existing);
-    return true;
+    return out.width == width && out.height == height;
 }
 
 std::string xml_text(std::string_view text)
@@ -514,8 +549,9 @@ std::string svg_head(int width, int height)
 
 std::string number(double v) { return std::to_string(std::lround(v)); }
 
-// The ink of texts as rsvg-convert draws them at the map's size and scale
-// is the ink the table measures, to the pixel.
+// The ink of texts as rsvg-convert (and Chromium, where it is installed)
+// draws them at the map's size and scale is the ink the table measures for
+// its face, to the pixel.
 TEST(LabelFont, ARendererDrawsTheInkInsideTheBoxes)
 {
     // Capitals, descenders, pairs kerned apart (AA, LA, -J), letters that
@@ -532,13 +568,18 @@ TEST(LabelFont, ARendererDrawsTheInkInsideTheBoxes)
                xml_text(texts[i]) + "</text>\n";
     svg += "</g>\n</svg>\n";
     testing_support::scratch_directory dir;
+    for (const renderer* with : {&rsvg, &chromium}) {
+    SCOPED_TRACE(with->name);
     picture p;
-    if (!render(svg, "texts", dir.path(), p))
-        GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
+    if (!render(*with, svg, 200, 30 * static_cast<int>(texts.size()), "texts", dir.path(), p)) {
+        if (with == &rsvg)
+            GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
+        continue;  // Chromium: only where it is installed
+    }
     for (std::size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i]);
         const double y = 300.0 * static_cast<double>(i) + 203;
-        divaviv::label_extent e = divaviv::label_ink_extent(texts[i], font);
+        divaviv::label_extent e = divaviv::label_ink_extent(texts[i], font, with->face);
         // The ink as measured, less the margin, in pixels; the ink seen:
         // every pixel darkened at all.
         const double m = divaviv::label_ink_margin * font;
@@ -556,27 +597,30 @@ TEST(LabelFont, ARendererDrawsTheInkInsideTheBoxes)
         ASSERT_GE(ink_right, 0);
         // Every pixel touched lies (partly) within the measured ink, and the
         // pixels at its edges are touched: the table neither too small nor
-        // too large.
+        // too large. A quarter of a pixel's cover may stay below the least
+        // grey step; glyphs put on whole pixels stray by up to half a pixel.
         const auto box = testing::Message() << "ink " << left << ' ' << top << ' ' << right << ' ' << bottom
                                             << ", pixels " << ink_left << ' ' << ink_top << ' ' << ink_right << ' '
                                             << ink_bottom;
-        EXPECT_GT(ink_left + 1, left) << box;
-        EXPECT_LT(ink_right - 1, right) << box;
-        EXPECT_GT(ink_top + 1, top) << box;
-        EXPECT_LT(ink_bottom - 1, bottom) << box;
-        // A quarter of a pixel's cover may stay below the least grey step.
-        EXPECT_LE(ink_left, left + 0.25) << box;
+        const double stray = with->stray, faint = 0.25 + with->stray;
+        EXPECT_GT(ink_left + 1, left - stray) << box;
+        EXPECT_LT(ink_right - 1, right + stray) << box;
+        EXPECT_GT(ink_top + 1, top - stray) << box;
+        EXPECT_LT(ink_bottom - 1, bottom + stray) << box;
+        EXPECT_LE(ink_left, left + faint) << box;
         if (texts[i] != kerned_closer) {
-            EXPECT_GE(ink_right, right - 0.25) << box;
+            EXPECT_GE(ink_right, right - faint) << box;
         }
-        EXPECT_LE(ink_top, top + 0.25) << box;
-        EXPECT_GE(ink_bottom, bottom - 0.25) << box;
+        EXPECT_LE(ink_top, top + faint) << box;
+        EXPECT_GE(ink_bottom, bottom - faint) << box;
+    }
     }
 }
 
-// A crowded layout drawn as the map draws it: every pixel of label ink lies
-// in its own label's box, so no two labels touch on screen, and none covers
-// a dot or the marker. (LABEL_LAYOUT_PICTURES=DIR keeps the pictures.)
+// A crowded layout drawn as the map draws it, by rsvg-convert and (where it
+// is installed) Chromium: every pixel of label ink lies in its own label's
+// box, so no two labels touch on screen, and none covers a dot or the
+// marker. (LABEL_LAYOUT_PICTURES=DIR keeps the pictures.)
 TEST(LabelLayout, ARendererKeepsTheLabelsApart)
 {
     station_list list = crowded(2, 3000, 1000);
@@ -603,16 +647,20 @@ TEST(LabelLayout, ARendererKeepsTheLabelsApart)
     svg += "</svg>\n";
     // What the labels change is their ink.
     testing_support::scratch_directory dir;
+    for (const renderer* with : {&rsvg, &chromium}) {
+    SCOPED_TRACE(with->name);
     picture p, unlabelled;
-    if (!render(labelled, "crowded", dir.path(), p) || !render(svg, "unlabelled", dir.path(), unlabelled))
-        GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
-    ASSERT_EQ(p.width, 1000);
-    ASSERT_EQ(p.height, 1080);
-    ASSERT_EQ(unlabelled.rgb.size(), p.rgb.size());
+    if (!render(*with, labelled, 1000, 1080, "crowded", dir.path(), p) ||
+        !render(*with, svg, 1000, 1080, "unlabelled", dir.path(), unlabelled)) {
+        if (with == &rsvg)
+            GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
+        continue;  // Chromium: only where it is installed
+    }
     // The pixels each label's ink may touch: those its box less the margin
-    // reaches into. The margins keep these apart by more than a pixel, so no
-    // pixel is any two labels'.
-    const double m = divaviv::label_ink_margin * font;
+    // reaches into, or for Chromium less what is left of the margin once the
+    // glyphs are on whole pixels. Margins and spacing keep these apart by
+    // more than a pixel, so no pixel is any two labels'.
+    const double m = divaviv::label_ink_margin * font - 10 * with->stray;
     std::vector<int> owner(static_cast<std::size_t>(p.width * p.height), -1);
     for (std::size_t i = 0; i < placed.size(); ++i) {
         if (placed[i].fit == label_fit::left_out)
@@ -648,6 +696,7 @@ TEST(LabelLayout, ARendererKeepsTheLabelsApart)
                     EXPECT_FALSE(ink[static_cast<std::size_t>(row * 1000 + column)])
                         << "ink on the dot at " << d.x << ' ' << d.y;
                 }
+    }
 }
 
 }  // namespace
