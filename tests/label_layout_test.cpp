@@ -409,6 +409,11 @@ TEST(LabelLayout, AnInputWithoutSenseGivesNoLabelsAndNoFault)
     EXPECT_EQ(placed.size(), 3u);
     EXPECT_EQ(placed[0].fit, label_fit::beside);
     EXPECT_EQ(placed[2].fit, label_fit::left_out);
+    // A dot nowhere blocks nothing, not even in the corner where a grid would file it.
+    settings.reserved.clear();
+    const std::vector<label_request> corner{{30, 60, "DL"}};
+    EXPECT_EQ(serialised(divaviv::place_labels({{std::nan(""), std::nan(""), dot}}, corner, settings)),
+              serialised(divaviv::place_labels({}, corner, settings)));
     for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
         settings.font_size = bad;
         for (const placed_label& p : divaviv::place_labels({}, labels, settings))
