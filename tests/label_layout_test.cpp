@@ -480,7 +480,8 @@ struct picture {
     std::string rgb;
     int darkness(int x, int y) const
     {
-        const auto i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+        const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
+        const std::size_t i = 3 * (row * static_cast<std::size_t>(width) + column);
         auto c = [&](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(rgb[i + k])); };
         return 255 - std::min({c(0), c(1), c(2)});
     }
@@ -672,7 +673,8 @@ TEST(LabelLayout, ARendererKeepsTheLabelsApart)
             if (placed[i].fit == label_fit::left_out)
                 continue;
             const layout_box& b = placed[i].box;
-            const int top = static_cast<int>(std::floor((b.top + m) / 10)), left = static_cast<int>(std::floor((b.left + m) / 10));
+            const int top = static_cast<int>(std::floor((b.top + m) / 10));
+            const int left = static_cast<int>(std::floor((b.left + m) / 10));
             for (int row = top; row < std::ceil((b.bottom - m) / 10); ++row)
                 for (int column = left; column < std::ceil((b.right - m) / 10); ++column) {
                     int& o = owner[static_cast<std::size_t>(row * p.width + column)];
