@@ -23,8 +23,10 @@ int widening(const label_face& face, char first, char second)
 double largest_of_faces(int label_face::*metric)
 {
     double largest = 0;
-    for (int i = 0; i < label_font_face_count; ++i)
-        largest = std::max(largest, static_cast<double>(label_font_faces[i].*metric) / label_font_faces[i].units_per_em);
+    for (int i = 0; i < label_font_face_count; ++i) {
+        const label_face& face = label_font_faces[i];
+        largest = std::max(largest, static_cast<double>(face.*metric) / face.units_per_em);
+    }
     return largest;
 }
 

@@ -255,7 +255,8 @@ public:
           box_grid_(settings.canvas, grid_cell * settings.font_size)
     {
         for (const layout_circle& d : dots)
-            widest_dot_ = std::max(widest_dot_, d.radius);
+            if (std::isfinite(d.radius))
+                widest_dot_ = std::max(widest_dot_, d.radius);
         widest_dot_ = std::max(widest_dot_, settings.dot_radius);
         for (const layout_box& b : settings.reserved)
             add_box(b);
@@ -303,15 +304,19 @@ public:
     }
 
 private:
-    // A labelled station's own dot counts, even where the caller's list lacks it.
+    // A labelled station's own dot counts, even where the caller's list
+    // lacks it; a dot nowhere (not a finite place) does not.
     static std::vector<layout_circle> with_own_dots(const std::vector<layout_circle>& dots,
                                                     const std::vector<label_request>& labels, double radius)
     {
         std::vector<layout_circle> all;
         all.reserve(dots.size() + labels.size());
-        all = dots;
+        for (const layout_circle& d : dots)
+            if (std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.radius))
+                all.push_back(d);
         for (const label_request& l : labels)
-            all.push_back({l.x, l.y, radius});
+            if (std::isfinite(l.x) && std::isfinite(l.y))
+                all.push_back({l.x, l.y, radius});
         return all;
     }
 

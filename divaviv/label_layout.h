@@ -1,10 +1,18 @@
 // SPDX-License-Identifier: MIT
 // Where the map's station labels go, so that none overlaps another, the own
 // marker, or any station's dot. Each label is tried beside its dot first (a
-// few fixed positions in a preferred order), then further out on rings of
+// few fixed positions in a preferred order: right, above right, left, above
+// left, below right, below left, above, below), then further out on rings of
 // growing distance, joined to its dot by a leader line; where nothing is
-// free within a few ems, it is left out. Labels are placed in the order
+// free within about five ems, it is left out. Labels are placed in the order
 // given, so the ones that matter most come first.
+//
+// A label's box is its ink (label_font) with a margin. Boxes keep a space
+// between them across and a pixel's worth up and down, and a quarter em
+// more from other stations' dots than from their own, so that none is read
+// as another's. A leader crosses no label, no other leader, the marker or a
+// reserved area, and passes over other dots only where no other way is free;
+// no label is placed over a leader drawn before it.
 //
 // Pure and deterministic: the same input gives the same result on every
 // machine (no hashing, no pointer order, no library trigonometry).

@@ -409,6 +409,11 @@ TEST(LabelLayout, AnInputWithoutSenseGivesNoLabelsAndNoFault)
     EXPECT_EQ(placed.size(), 3u);
     EXPECT_EQ(placed[0].fit, label_fit::beside);
     EXPECT_EQ(placed[2].fit, label_fit::left_out);
+    // A dot nowhere blocks nothing, not even in the corner where a grid would file it.
+    settings.reserved.clear();
+    const std::vector<label_request> corner{{30, 60, "DL"}};
+    EXPECT_EQ(serialised(divaviv::place_labels({{std::nan(""), std::nan(""), dot}}, corner, settings)),
+              serialised(divaviv::place_labels({}, corner, settings)));
     for (double bad : {0.0, -1.0, std::nan(""), HUGE_VAL}) {
         settings.font_size = bad;
         for (const placed_label& p : divaviv::place_labels({}, labels, settings))
@@ -475,7 +480,8 @@ struct picture {
     std::string rgb;
     int darkness(int x, int y) const
     {
-        std::size_t i = 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+        const auto row = static_cast<std::size_t>(y), column = static_cast<std::size_t>(x);
+        const std::size_t i = 3 * (row * static_cast<std::size_t>(width) + column);
         auto c = [&](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(rgb[i + k])); };
         return 255 - std::min({c(0), c(1), c(2)});
     }
@@ -541,7 +547,8 @@ std::string xml_text(std::string_view text)
 
 std::string svg_head(int width, int height)
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
            std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
            std::to_string(width * 10) + ' ' + std::to_string(height * 10) +
            "\" font-family=\"sans-serif\">\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
@@ -569,51 +576,51 @@ TEST(LabelFont, ARendererDrawsTheInkInsideTheBoxes)
     svg += "</g>\n</svg>\n";
     testing_support::scratch_directory dir;
     for (const renderer* with : {&rsvg, &chromium}) {
-    SCOPED_TRACE(with->name);
-    picture p;
-    if (!render(*with, svg, 200, 30 * static_cast<int>(texts.size()), "texts", dir.path(), p)) {
-        if (with == &rsvg)
-            GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
-        continue;  // Chromium: only where it is installed
-    }
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        SCOPED_TRACE(texts[i]);
-        const double y = 300.0 * static_cast<double>(i) + 203;
-        divaviv::label_extent e = divaviv::label_ink_extent(texts[i], font, with->face);
-        // The ink as measured, less the margin, in pixels; the ink seen:
-        // every pixel darkened at all.
-        const double m = divaviv::label_ink_margin * font;
-        const double left = (x + e.left + m) / 10, right = (x + e.right - m) / 10;
-        const double top = (y - e.above + m) / 10, bottom = (y + e.below - m) / 10;
-        int ink_left = 1 << 30, ink_right = -1, ink_top = 1 << 30, ink_bottom = -1;
-        for (int row = 30 * static_cast<int>(i); row < 30 * static_cast<int>(i + 1); ++row)
-            for (int column = 0; column < p.width; ++column)
-                if (p.darkness(column, row) > 0) {
-                    ink_left = std::min(ink_left, column);
-                    ink_right = std::max(ink_right, column + 1);
-                    ink_top = std::min(ink_top, row);
-                    ink_bottom = std::max(ink_bottom, row + 1);
-                }
-        ASSERT_GE(ink_right, 0);
-        // Every pixel touched lies (partly) within the measured ink, and the
-        // pixels at its edges are touched: the table neither too small nor
-        // too large. A quarter of a pixel's cover may stay below the least
-        // grey step; glyphs put on whole pixels stray by up to half a pixel.
-        const auto box = testing::Message() << "ink " << left << ' ' << top << ' ' << right << ' ' << bottom
-                                            << ", pixels " << ink_left << ' ' << ink_top << ' ' << ink_right << ' '
-                                            << ink_bottom;
-        const double stray = with->stray, faint = 0.25 + with->stray;
-        EXPECT_GT(ink_left + 1, left - stray) << box;
-        EXPECT_LT(ink_right - 1, right + stray) << box;
-        EXPECT_GT(ink_top + 1, top - stray) << box;
-        EXPECT_LT(ink_bottom - 1, bottom + stray) << box;
-        EXPECT_LE(ink_left, left + faint) << box;
-        if (texts[i] != kerned_closer) {
-            EXPECT_GE(ink_right, right - faint) << box;
+        SCOPED_TRACE(with->name);
+        picture p;
+        if (!render(*with, svg, 200, 30 * static_cast<int>(texts.size()), "texts", dir.path(), p)) {
+            if (with == &rsvg)
+                GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
+            continue;  // Chromium: only where it is installed
         }
-        EXPECT_LE(ink_top, top + faint) << box;
-        EXPECT_GE(ink_bottom, bottom - faint) << box;
-    }
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            SCOPED_TRACE(texts[i]);
+            const double y = 300.0 * static_cast<double>(i) + 203;
+            divaviv::label_extent e = divaviv::label_ink_extent(texts[i], font, with->face);
+            // The ink as measured, less the margin, in pixels; the ink seen:
+            // every pixel darkened at all.
+            const double m = divaviv::label_ink_margin * font;
+            const double left = (x + e.left + m) / 10, right = (x + e.right - m) / 10;
+            const double top = (y - e.above + m) / 10, bottom = (y + e.below - m) / 10;
+            int ink_left = 1 << 30, ink_right = -1, ink_top = 1 << 30, ink_bottom = -1;
+            for (int row = 30 * static_cast<int>(i); row < 30 * static_cast<int>(i + 1); ++row)
+                for (int column = 0; column < p.width; ++column)
+                    if (p.darkness(column, row) > 0) {
+                        ink_left = std::min(ink_left, column);
+                        ink_right = std::max(ink_right, column + 1);
+                        ink_top = std::min(ink_top, row);
+                        ink_bottom = std::max(ink_bottom, row + 1);
+                    }
+            ASSERT_GE(ink_right, 0);
+            // Every pixel touched lies (partly) within the measured ink, and the
+            // pixels at its edges are touched: the table neither too small nor
+            // too large. A quarter of a pixel's cover may stay below the least
+            // grey step; glyphs put on whole pixels stray by up to half a pixel.
+            const auto box = testing::Message() << "ink " << left << ' ' << top << ' ' << right << ' ' << bottom
+                                                << ", pixels " << ink_left << ' ' << ink_top << ' ' << ink_right << ' '
+                                                << ink_bottom;
+            const double stray = with->stray, faint = 0.25 + with->stray;
+            EXPECT_GT(ink_left + 1, left - stray) << box;
+            EXPECT_LT(ink_right - 1, right + stray) << box;
+            EXPECT_GT(ink_top + 1, top - stray) << box;
+            EXPECT_LT(ink_bottom - 1, bottom + stray) << box;
+            EXPECT_LE(ink_left, left + faint) << box;
+            if (texts[i] != kerned_closer) {
+                EXPECT_GE(ink_right, right - faint) << box;
+            }
+            EXPECT_LE(ink_top, top + faint) << box;
+            EXPECT_GE(ink_bottom, bottom - faint) << box;
+        }
     }
 }
 
@@ -648,54 +655,55 @@ TEST(LabelLayout, ARendererKeepsTheLabelsApart)
     // What the labels change is their ink.
     testing_support::scratch_directory dir;
     for (const renderer* with : {&rsvg, &chromium}) {
-    SCOPED_TRACE(with->name);
-    picture p, unlabelled;
-    if (!render(*with, labelled, 1000, 1080, "crowded", dir.path(), p) ||
-        !render(*with, svg, 1000, 1080, "unlabelled", dir.path(), unlabelled)) {
-        if (with == &rsvg)
-            GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
-        continue;  // Chromium: only where it is installed
-    }
-    // The pixels each label's ink may touch: those its box less the margin
-    // reaches into, or for Chromium less what is left of the margin once the
-    // glyphs are on whole pixels. Margins and spacing keep these apart by
-    // more than a pixel, so no pixel is any two labels'.
-    const double m = divaviv::label_ink_margin * font - 10 * with->stray;
-    std::vector<int> owner(static_cast<std::size_t>(p.width * p.height), -1);
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (placed[i].fit == label_fit::left_out)
-            continue;
-        const layout_box& b = placed[i].box;
-        for (int row = static_cast<int>(std::floor((b.top + m) / 10)); row < std::ceil((b.bottom - m) / 10); ++row)
-            for (int column = static_cast<int>(std::floor((b.left + m) / 10)); column < std::ceil((b.right - m) / 10);
-                 ++column) {
-                int& o = owner[static_cast<std::size_t>(row * p.width + column)];
-                EXPECT_EQ(o, -1) << "labels " << o << " and " << i << " share pixel " << column << ' ' << row;
-                o = static_cast<int>(i);
-            }
-    }
-    std::size_t stray = 0, inked = 0;
-    std::vector<bool> ink(owner.size());
-    for (std::size_t i = 0; i < owner.size(); ++i) {
-        if (p.rgb.compare(3 * i, 3, unlabelled.rgb, 3 * i, 3) == 0)
-            continue;
-        ink[i] = true;
-        ++inked;
-        if (owner[i] < 0 && ++stray <= 10)
-            ADD_FAILURE() << "label ink outside every box at pixel " << i % 1000 << ' ' << i / 1000;
-    }
-    EXPECT_EQ(stray, 0u);
-    EXPECT_GT(inked, 5000u);
-    // No ink inside a dot, nor on the marker.
-    std::vector<layout_circle> round = list.dots;
-    round.push_back({centre_x, centre_y, 60});
-    for (const layout_circle& d : round)
-        for (int row = static_cast<int>(d.y / 10) - 3; row <= static_cast<int>(d.y / 10) + 3; ++row)
-            for (int column = static_cast<int>(d.x / 10) - 3; column <= static_cast<int>(d.x / 10) + 3; ++column)
-                if (std::hypot(column * 10 + 5 - d.x, row * 10 + 5 - d.y) < d.radius - 7) {
-                    EXPECT_FALSE(ink[static_cast<std::size_t>(row * 1000 + column)])
-                        << "ink on the dot at " << d.x << ' ' << d.y;
+        SCOPED_TRACE(with->name);
+        picture p, unlabelled;
+        if (!render(*with, labelled, 1000, 1080, "crowded", dir.path(), p) ||
+            !render(*with, svg, 1000, 1080, "unlabelled", dir.path(), unlabelled)) {
+            if (with == &rsvg)
+                GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
+            continue;  // Chromium: only where it is installed
+        }
+        // The pixels each label's ink may touch: those its box less the margin
+        // reaches into, or for Chromium less what is left of the margin once the
+        // glyphs are on whole pixels. Margins and spacing keep these apart by
+        // more than a pixel, so no pixel is any two labels'.
+        const double m = divaviv::label_ink_margin * font - 10 * with->stray;
+        std::vector<int> owner(static_cast<std::size_t>(p.width * p.height), -1);
+        for (std::size_t i = 0; i < placed.size(); ++i) {
+            if (placed[i].fit == label_fit::left_out)
+                continue;
+            const layout_box& b = placed[i].box;
+            const int top = static_cast<int>(std::floor((b.top + m) / 10));
+            const int left = static_cast<int>(std::floor((b.left + m) / 10));
+            for (int row = top; row < std::ceil((b.bottom - m) / 10); ++row)
+                for (int column = left; column < std::ceil((b.right - m) / 10); ++column) {
+                    int& o = owner[static_cast<std::size_t>(row * p.width + column)];
+                    EXPECT_EQ(o, -1) << "labels " << o << " and " << i << " share pixel " << column << ' ' << row;
+                    o = static_cast<int>(i);
                 }
+        }
+        std::size_t stray = 0, inked = 0;
+        std::vector<bool> ink(owner.size());
+        for (std::size_t i = 0; i < owner.size(); ++i) {
+            if (p.rgb.compare(3 * i, 3, unlabelled.rgb, 3 * i, 3) == 0)
+                continue;
+            ink[i] = true;
+            ++inked;
+            if (owner[i] < 0 && ++stray <= 10)
+                ADD_FAILURE() << "label ink outside every box at pixel " << i % 1000 << ' ' << i / 1000;
+        }
+        EXPECT_EQ(stray, 0u);
+        EXPECT_GT(inked, 5000u);
+        // No ink inside a dot, nor on the marker.
+        std::vector<layout_circle> round = list.dots;
+        round.push_back({centre_x, centre_y, 60});
+        for (const layout_circle& d : round)
+            for (int row = static_cast<int>(d.y / 10) - 3; row <= static_cast<int>(d.y / 10) + 3; ++row)
+                for (int column = static_cast<int>(d.x / 10) - 3; column <= static_cast<int>(d.x / 10) + 3; ++column)
+                    if (std::hypot(column * 10 + 5 - d.x, row * 10 + 5 - d.y) < d.radius - 7) {
+                        EXPECT_FALSE(ink[static_cast<std::size_t>(row * 1000 + column)])
+                            << "ink on the dot at " << d.x << ' ' << d.y;
+                    }
     }
 }
 
