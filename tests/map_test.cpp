@@ -218,7 +218,10 @@ TEST_F(DivavivMap, ARendererDrawsLandSeaAndStationsWhereTheyAre)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locator);
-        write_file(dir / "VUR.DAT", std::string("My QTH : ") + c.locator + "\r\n" + stations);
+        // A station 9 km from JO62QM lies on the own station's marker
+        // there: its dot is drawn over it.
+        const std::string list = stations + "DL0:Berlin:14:52.6:13.4:28\r\n";
+        write_file(dir / "VUR.DAT", std::string("My QTH : ") + c.locator + "\r\n" + list);
         ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
         rendered picture;
         if (!picture.draw(dir / "map.svg", dir.path()))
@@ -226,7 +229,7 @@ TEST_F(DivavivMap, ARendererDrawsLandSeaAndStationsWhereTheyAre)
         EXPECT_EQ(picture.width_, divaviv::chart::width);
         EXPECT_EQ(picture.height_, divaviv::chart::height);
         divaviv::azimuthal_projection projection(c.own_north, c.own_east, {centre_x, centre_y}, rim);
-        for (auto [north, east] : station_places(stations)) {
+        for (auto [north, east] : station_places(list)) {
             divaviv::map_point at = projection.place(north, east).point;
             pixel p = picture.at(at.x, at.y);
             EXPECT_TRUE(dot_red(p)) << north << ' ' << east << ": " << p.red << ' ' << p.green << ' ' << p.blue;
