@@ -465,7 +465,15 @@ void station_map::write_title_and_legend(common::text_writer& out, std::size_t l
     if (title_.empty()) {
         text(middle, 44, 26, centred, xml_text(own_line_));
     } else {
-        text(middle, 36, 26, centred, xml_utf8(title_));
+        // A title wider than the page is drawn narrower to fit (measured
+        // with every byte beyond ASCII as a character of its own, so rather
+        // too wide than too narrow).
+        const double widest = chart::width - 60;
+        text(middle, 36, 26,
+             centred + (label_text_width(title_, 26) > widest
+                            ? " textLength=\"" + number(widest) + "\" lengthAdjust=\"spacingAndGlyphs\""
+                            : std::string()),
+             xml_utf8(title_));
         text(middle, 64, 18, centred, xml_text(own_line_));
     }
     text(middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",

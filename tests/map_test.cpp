@@ -269,11 +269,19 @@ TEST_F(DivavivMap, AMapThatCannotBeWrittenIsReportedAfterTheFinalMessage)
 
 TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
 {
+    // The lists are made piece by piece: GCC 12 warns of a false overlap in
+    // a chain of additions that starts with a literal.
     std::string list = "My QTH : JO62QM\r\n";
     testing_support::random_bits random(3);
-    for (int i = 0; i < 200'000; ++i)
-        list += "T" + std::to_string(i) + ":N:1:" + std::to_string(random.below(17'800) / 100.0 - 89) + ":" +
-                std::to_string(random.below(36'000) / 100.0 - 180) + ":2\r\n";
+    for (int i = 0; i < 200'000; ++i) {
+        list += 'T';
+        list += std::to_string(i);
+        list += ":N:1:";
+        list += std::to_string(random.below(17'800) / 100.0 - 89);
+        list += ':';
+        list += std::to_string(random.below(36'000) / 100.0 - 180);
+        list += ":2\r\n";
+    }
     write_file(dir / "VUR.DAT", list);
     ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
     const std::string svg = read_file(dir / "map.svg");
@@ -290,9 +298,15 @@ TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
     // Up to a thousand stations are labelled, as far as there is room: each
     // is drawn or counted as left out.
     list = "My QTH : JO62QM\r\n";
-    for (int i = 0; i < 1000; ++i)
-        list += "T" + std::to_string(i) + ":N:1:" + std::to_string(i / 25 * 4 - 80) + ":" +
-                std::to_string(i % 25 * 14 - 170) + ":2\r\n";
+    for (int i = 0; i < 1000; ++i) {
+        list += 'T';
+        list += std::to_string(i);
+        list += ":N:1:";
+        list += std::to_string(i / 25 * 4 - 80);
+        list += ':';
+        list += std::to_string(i % 25 * 14 - 170);
+        list += ":2\r\n";
+    }
     write_file(dir / "VUR.DAT", list);
     ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
     const std::string labelled = read_file(dir / "map.svg");
@@ -478,6 +492,12 @@ TEST_F(DivavivMap, TheTitleKeepsUtf8AndTheDocumentStaysWellFormed)
     EXPECT_NE(svg.find(">DL1ABC &lt;&amp;&gt; Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC???????&quot;'</text>"),
               std::string::npos);
     EXPECT_NE(svg.find(">QF56OD  33.85S 151.21O</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("textLength"), std::string::npos);
+    // A title wider than the page is fitted to it, and kept to 200 bytes.
+    ASSERT_EQ(run({"--map", "long.svg", "--title", std::string(300, 'W')}).exit_status, 0);
+    const std::string long_title = read_file(dir / "long.svg");
+    EXPECT_NE(long_title.find("textLength=\"9400\" lengthAdjust=\"spacingAndGlyphs\">" + std::string(200, 'W') + "<"),
+              std::string::npos);
     const std::string xmllint = testing_support::find_on_path("xmllint");
     if (xmllint.empty())
         GTEST_SKIP() << "needs xmllint (libxml2-utils)";
