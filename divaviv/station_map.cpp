@@ -465,15 +465,21 @@ void station_map::write_title_and_legend(common::text_writer& out, std::size_t l
     if (title_.empty()) {
         text(middle, 44, 26, centred, xml_text(own_line_));
     } else {
-        // A title wider than the page is drawn narrower to fit (measured
-        // with every byte beyond ASCII as a character of its own, so rather
-        // too wide than too narrow).
+        // A title wider than the page is drawn smaller, down to 10 pixels,
+        // and then cut short (measured with every byte beyond ASCII as a
+        // character of its own, so rather too wide than too narrow).
         const double widest = chart::width - 60;
-        text(middle, 36, 26,
-             centred + (label_text_width(title_, 26) > widest
-                            ? " textLength=\"" + number(widest) + "\" lengthAdjust=\"spacingAndGlyphs\""
-                            : std::string()),
-             xml_utf8(title_));
+        double size = 26;
+        if (label_text_width(title_, size) > widest)
+            size = std::max(10.0, size * widest / label_text_width(title_, size));
+        std::string shown = title_;
+        const std::string ellipsis = "\xE2\x80\xA6";
+        while (!shown.empty() && label_text_width(shown, size) > widest) {
+            if (shown.size() >= ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
+                shown.resize(shown.size() - ellipsis.size());
+            shown = std::string(cut_utf8(shown, shown.size() - 1)) + ellipsis;
+        }
+        text(middle, 36, size, centred, xml_utf8(shown));
         text(middle, 64, 18, centred, xml_text(own_line_));
     }
     text(middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",

@@ -492,12 +492,19 @@ TEST_F(DivavivMap, TheTitleKeepsUtf8AndTheDocumentStaysWellFormed)
     EXPECT_NE(svg.find(">DL1ABC &lt;&amp;&gt; Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC???????&quot;'</text>"),
               std::string::npos);
     EXPECT_NE(svg.find(">QF56OD  33.85S 151.21O</text>"), std::string::npos);
-    EXPECT_EQ(svg.find("textLength"), std::string::npos);
-    // A title wider than the page is fitted to it, and kept to 200 bytes.
-    ASSERT_EQ(run({"--map", "long.svg", "--title", std::string(300, 'W')}).exit_status, 0);
-    const std::string long_title = read_file(dir / "long.svg");
-    EXPECT_NE(long_title.find("textLength=\"9400\" lengthAdjust=\"spacingAndGlyphs\">" + std::string(200, 'W') + "<"),
-              std::string::npos);
+    // A title wider than the page is drawn smaller, then cut short.
+    const struct {
+        std::string title;
+        std::string shown;
+    } long_titles[] = {
+        {std::string(40, 'W'), "font-size=\"238\" text-anchor=\"middle\" fill=\"#000000\">" + std::string(40, 'W') + "<"},
+        {std::string(300, 'W'), "font-size=\"100\" text-anchor=\"middle\" fill=\"#000000\">" + std::string(93, 'W') +
+                                    "\xE2\x80\xA6<"},
+    };
+    for (const auto& t : long_titles) {
+        ASSERT_EQ(run({"--map", "long.svg", "--title", t.title}).exit_status, 0);
+        EXPECT_NE(read_file(dir / "long.svg").find(t.shown), std::string::npos) << t.title.size();
+    }
     const std::string xmllint = testing_support::find_on_path("xmllint");
     if (xmllint.empty())
         GTEST_SKIP() << "needs xmllint (libxml2-utils)";
