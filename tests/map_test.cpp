@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // divaviv --map end to end: the run stays as it is, the chart is well
-// formed, every station's dot is where its result line puts it, a real
-// renderer draws land and sea where they are, and a map that cannot be
-// written is reported.
+// formed, every station's dot is where its coordinates put it (within the
+// rounding of its result line), a real renderer draws land and sea where
+// they are, a map that cannot be written whole leaves the old one; the
+// radius, the title and the suspect stations.
 #include "map_chart.h"
 #include "program_runner.h"
 #include "replacement_file.h"
