@@ -11,6 +11,7 @@
 #include "line_warnings.h"
 #include "progress_counter.h"
 #include "run_options.h"
+#include "replacement_file.h"
 #include "station_list.h"
 #include "station_map.h"
 #include "text_reader.h"
@@ -45,20 +46,19 @@ std::string fixed2(double value)
     return std::string(text, result.ptr);
 }
 
-// The map after the run; one that would replace the list or the result is
-// not written at all.
+// The map after the run, replacing an old one only when complete; one that
+// would replace the list or the result is not written at all.
 bool write_map(const char* name, const station_map& chart, bool would_replace_a_file)
 {
     if (would_replace_a_file)
         return false;
-    common::file_descriptor file = common::open_file(name, common::open_mode::write_truncate);
+    common::replacement_file file(name);
     if (!file.is_open())
         return false;
     common::fd_sink sink(file.get());
     common::text_writer out(sink);
     chart.write(out);
-    bool written = out.flush();
-    return file.close() && written;
+    return out.flush() && file.commit();
 }
 
 const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
@@ -77,7 +77,7 @@ void usage(common::text_writer& console)
                 "Optionen duerfen vor und hinter den Namen stehen; nach -- ist alles ein Name.\n"
                 "  --map KARTE    zeichnet dazu die Stationen in eine Azimutalkarte um den\n"
                 "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE)\n"
-                "  --radius KM    die Karte nur bis KM vom eigenen Standort (100 bis 20016)\n"
+                "  --radius KM    die Karte nur bis KM vom eigenen Standort (100 bis 20015)\n"
                 "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
                 "  --strict       Rueckgabewert 1, wenn eine Zeile nicht wie geschrieben\n"
                 "                 gelesen wurde\n"
@@ -251,8 +251,12 @@ int convert(const run_options& options)
     progress_counter converted_lines(console, common::console_is_terminal());
     line_warnings warnings;
     std::optional<station_map> chart;
-    if (options.map_name)
-        chart.emplace(own, own_line);
+    if (options.map_name) {
+        map_options map_settings;
+        map_settings.radius_km = options.map_radius_km.value_or(0);
+        map_settings.title = options.map_title.value_or("");
+        chart.emplace(own, header.locator_as_typed, map_settings);
+    }
     result_output results(result_file, converted_lines, warnings, chart ? &*chart : nullptr);
     if (!result_file.failed())
         convert_records(station_list, own, results);

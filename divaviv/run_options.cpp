@@ -2,6 +2,7 @@
 #include "run_options.h"
 
 #include "options.h"
+#include "station_map.h"
 
 #include <charconv>
 #include <cmath>
@@ -14,9 +15,9 @@ namespace {
 std::optional<double> radius_km(std::string_view text)
 {
     double value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
-        !(value >= smallest_map_radius_km && value <= largest_map_radius_km))
+        !(value >= map_radius_least_km && value <= map_radius_most_km))
         return std::nullopt;
     return value;
 }
@@ -75,7 +76,7 @@ private:
                 return true;
             });
         else if (name == "--radius")
-            take_value(attached, "Error: --radius braucht eine Zahl von 100 bis 20016 (km)\n",
+            take_value(attached, "Error: --radius braucht eine Zahl von 100 bis 20015\n",
                        [&](std::string_view v) { return (options_.map_radius_km = radius_km(v)).has_value(); });
         else
             options_.error = "Error: unbekannte Option " + std::string(argument) + "\n";

@@ -9,10 +9,6 @@
 
 namespace divaviv {
 
-// The map's radius may be chosen from here to the antipode, in kilometres.
-inline constexpr double smallest_map_radius_km = 100;
-inline constexpr double largest_map_radius_km = 20016;
-
 struct run_options {
     enum class task { convert, import, help, version };
     task what = task::convert;

@@ -1,311 +1,57 @@
 // SPDX-License-Identifier: MIT
 #include "station_map.h"
 
-#include "land_table.h"
+#include "label_font.h"
+#include "label_layout.h"
+#include "land_outline.h"
+#include "svg_path.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <numbers>
+#include <cstdint>
+#include <numeric>
 
 namespace divaviv {
 namespace {
 
 constexpr double pi = std::numbers::pi;
-constexpr double degree = pi / 180.0;
-constexpr double half_circumference_km = pi * earth_radius_km;
+constexpr map_point centre = chart::centre;
+constexpr double rim = chart::rim;
 
-// The chart, in pixels: the title above, the disc below it.
-constexpr double chart_width = 1000;
-constexpr double chart_height = 1080;
-constexpr map_point chart_centre{500, 580};
-constexpr double chart_rim = 440;
+// Sizes in pixels.
+constexpr double label_font = 9;
+constexpr double dot_radius = 1.7;          // a station's red dot
+constexpr double suspect_radius = 1.5;      // the orange ring of a suspect one, and its stroke
+constexpr double suspect_stroke = 0.9;
+constexpr double dense_dot_radius = 0.8;    // one per pixel, when there are too many to label
+constexpr double marker_radius = 3.5;       // the own station: a ring, dots drawn over it
+constexpr double marker_stroke = 1.5;
+constexpr double leader_width = 0.5;
+constexpr double rim_mark_length = 7;       // a station beyond the radius, inside the rim
+constexpr double tick_short = 5, tick_long = 9;  // the bearing scale, outside the rim
+constexpr double bearing_font = 11;
+constexpr double bearing_label_radius = rim + 19;
+constexpr double ring_label_font = 9;
+constexpr double legend_top = 1062;
 
-// Path coordinates are whole tenths of a pixel.
-constexpr int units = 10;
+constexpr const char* dot_colour = "#c0392b";
+constexpr const char* suspect_colour = "#e67e22";
 
-// A cap this wide around the antipode is left out of the land: everything
-// in it would lie on the rim, and a coast that crosses it would otherwise
-// be drawn straight across the disc.
-constexpr double hidden_cap = 0.05 * degree;
-constexpr double visible_limit = pi - hidden_cap;
+constexpr std::size_t rim_bins = 3600;  // tenths of a degree of bearing
 
-constexpr double ring_step_km = 2500;
+std::string number(double pixels) { return std::to_string(to_units(pixels)); }
 
-long to_units(double pixels) { return std::lround(pixels * units); }
-
-double dot(const double (&a)[3], const double (&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-// Path data, compact: whole tenths of a pixel, relative lines, points that
-// would move the pen less than half a pixel left out.
-class path_data {
-public:
-    void move(map_point p)
-    {
-        x_ = to_units(p.x);
-        y_ = to_units(p.y);
-        text_ += 'M' + std::to_string(x_) + ' ' + std::to_string(y_);
-    }
-    void line(map_point p, bool keep = false)
-    {
-        long x = to_units(p.x), y = to_units(p.y);
-        long dx = x - x_, dy = y - y_;
-        if (dx == 0 && dy == 0)
-            return;
-        if (!keep && std::abs(dx) + std::abs(dy) < units / 2)
-            return;
-        text_ += 'l' + std::to_string(dx) + (dy < 0 ? "" : " ") + std::to_string(dy);
-        x_ = x;
-        y_ = y;
-    }
-    // Along a circle about the centre: clockwise is the way bearings grow.
-    void arc(map_point p, double radius, bool large, bool clockwise)
-    {
-        x_ = to_units(p.x);
-        y_ = to_units(p.y);
-        text_ += 'A' + std::to_string(to_units(radius)) + ' ' + std::to_string(to_units(radius)) + " 0 " +
-                 (large ? '1' : '0') + ' ' + (clockwise ? '1' : '0') + ' ' + std::to_string(x_) + ' ' +
-                 std::to_string(y_);
-    }
-    void close() { text_ += 'Z'; }
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-    long x_ = 0, y_ = 0;
-};
-
-// A place as the land table holds it: hundredths of a degree.
-struct land_place {
-    double north, east;
-};
-
-land_place ring_point(const std::int16_t* ring, std::size_t i)
+std::string fixed2(double value)
 {
-    return {ring[2 * i + 1] / 100.0, ring[2 * i] / 100.0};
+    char text[400];
+    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+    return std::string(text, result.ptr);
 }
 
-// Even-odd: inside the ring as the data draw it, on the plane of longitude
-// and latitude (rings are cut at the 180th meridian for that).
-bool inside_ring(const std::int16_t* ring, std::size_t size, land_place place)
-{
-    bool inside = false;
-    for (std::size_t i = 0, j = size - 1; i < size; j = i++) {
-        land_place a = ring_point(ring, i), b = ring_point(ring, j);
-        if ((a.north > place.north) != (b.north > place.north) &&
-            place.east < (b.east - a.east) * (place.north - a.north) / (b.north - a.north) + a.east)
-            inside = !inside;
-    }
-    return inside;
-}
-
-// Edges that only cut the land apart for the table (along the 180th
-// meridian, and along the South Pole's line of latitude): filled, never drawn.
-bool is_cut(const std::int16_t* ring, std::size_t i)
-{
-    const std::int16_t* a = ring + 2 * (i - 1);
-    const std::int16_t* b = ring + 2 * i;
-    return (a[0] == b[0] && (a[0] == 18000 || a[0] == -18000)) || (a[1] == b[1] && (a[1] == 9000 || a[1] == -9000));
-}
-
-// Traces one land ring onto the chart, then adds it to the fill (even-odd,
-// so each ring counts on its own) and its drawn edges to the outline.
-class ring_tracer {
-public:
-    explicit ring_tracer(const azimuthal_projection& projection) : projection_(projection) {}
-
-    void trace(const std::int16_t* ring, std::size_t size, path_data& fill, path_data& outline)
-    {
-        points_.clear();
-        land_place first = ring_point(ring, 0);
-        azimuthal_projection::placed placed_first = projection_.place(first.north, first.east);
-        points_.push_back({placed_first.point, placed_first.angle < visible_limit, false});
-        land_place a = first;
-        azimuthal_projection::placed pa = placed_first;
-        for (std::size_t i = 1; i < size; ++i) {
-            land_place b = ring_point(ring, i);
-            azimuthal_projection::placed pb = projection_.place(b.north, b.east);
-            subdivide(a, pa, b, pb, !is_cut(ring, i), 0);
-            a = b;
-            pa = pb;
-        }
-        write_outline(outline);
-        write_fill(ring, size, fill);
-    }
-
-private:
-    struct traced {
-        map_point point;
-        bool visible;
-        bool drawn;  // the edge that ends here is drawn
-    };
-    struct crossing {
-        double bearing;  // of the point on the rim
-        std::size_t run;
-        bool entry;
-    };
-
-    // Splits an edge until it is short on the chart, and finds where it
-    // crosses into the hidden cap to within a hair.
-    void subdivide(land_place a, const azimuthal_projection::placed& pa, land_place b,
-                   const azimuthal_projection::placed& pb, bool drawn, int depth)
-    {
-        bool va = pa.angle < visible_limit, vb = pb.angle < visible_limit;
-        bool split = va != vb || (va && vb && std::hypot(pa.point.x - pb.point.x, pa.point.y - pb.point.y) > 2.0);
-        if (split && depth < 40 && std::abs(a.north - b.north) + std::abs(a.east - b.east) > 1e-9) {
-            land_place m{(a.north + b.north) / 2, (a.east + b.east) / 2};
-            azimuthal_projection::placed pm = projection_.place(m.north, m.east);
-            subdivide(a, pa, m, pm, drawn, depth + 1);
-            subdivide(m, pm, b, pb, drawn, depth + 1);
-            return;
-        }
-        points_.push_back({pb.point, vb, drawn});
-    }
-
-    double bearing_of(map_point p) const
-    {
-        double bearing = std::atan2(p.x - projection_.centre().x, projection_.centre().y - p.y);
-        return bearing < 0 ? bearing + 2 * pi : bearing;
-    }
-
-    void write_outline(path_data& outline) const
-    {
-        bool pen_down = false;
-        for (std::size_t i = 0; i < points_.size(); ++i) {
-            const traced& p = points_[i];
-            if (!p.visible) {
-                pen_down = false;
-                continue;
-            }
-            if (pen_down && p.drawn) {
-                outline.line(p.point, i + 1 == points_.size() || !points_[i + 1].visible);
-            } else {
-                outline.move(p.point);
-                pen_down = true;
-            }
-        }
-    }
-
-    // The runs of visible points, each from where the ring comes out of
-    // the hidden cap to where it goes back in, and how the rim joins them.
-    void write_fill(const std::int16_t* ring, std::size_t size, path_data& fill)
-    {
-        const std::size_t n = points_.size() - 1;  // the last point is the first again
-        std::size_t start = n;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!points_[i].visible) {
-                start = i;
-                break;
-            }
-        if (start == n) {
-            write_run_closed(fill);
-            // A ring around the antipode: its land lies between it and the rim.
-            land_place antipode{};
-            projection_.place_at(pi, 0, antipode.north, antipode.east);
-            if (inside_ring(ring, size, antipode))
-                write_rim_circle(fill);
-            return;
-        }
-        runs_.clear();
-        for (std::size_t k = 1; k <= n; ++k) {
-            std::size_t i = (start + k) % n;
-            if (!points_[i].visible)
-                continue;
-            if (!points_[(i + n - 1) % n].visible)
-                runs_.push_back({});
-            runs_.back().push_back(i);
-        }
-        if (runs_.empty())
-            return;  // all of it in the hidden cap
-
-        std::vector<crossing> crossings;
-        for (std::size_t r = 0; r < runs_.size(); ++r) {
-            crossings.push_back({bearing_of(points_[runs_[r].front()].point), r, true});
-            crossings.push_back({bearing_of(points_[runs_[r].back()].point), r, false});
-        }
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const crossing& a, const crossing& b) { return a.bearing < b.bearing; });
-        // Whether the stretch of rim from crossing i to the next is land.
-        const std::size_t count = crossings.size();
-        std::vector<bool> land(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            double from = crossings[i].bearing, to = crossings[(i + 1) % count].bearing;
-            if (to <= from)
-                to += 2 * pi;
-            land_place middle{};
-            projection_.place_at(visible_limit, (from + to) / 2, middle.north, middle.east);
-            land[i] = inside_ring(ring, size, middle);
-        }
-        // Each crossing must have land on one side along the rim, sea on the other.
-        for (std::size_t i = 0; i < count; ++i)
-            if (land[i] == land[(i + count - 1) % count])
-                return;  // touches the cap without crossing it: the outline is all there is
-
-        std::vector<std::size_t> position(count);  // of each run's entry (2r) and exit (2r+1)
-        for (std::size_t i = 0; i < count; ++i)
-            position[2 * crossings[i].run + (crossings[i].entry ? 0 : 1)] = i;
-        std::vector<bool> used(runs_.size());
-        const double rim = projection_.rim_radius() * visible_limit / pi;
-        for (std::size_t first = 0; first < runs_.size(); ++first) {
-            if (used[first])
-                continue;
-            fill.move(points_[runs_[first].front()].point);
-            std::size_t run = first;
-            bool forward = true;
-            for (std::size_t step = 0; step <= runs_.size(); ++step) {
-                used[run] = true;
-                write_run(run, forward, fill);
-                // Along the rim from where the run ends, the way the land lies.
-                std::size_t at = position[2 * run + (forward ? 1 : 0)];
-                bool clockwise = land[at];
-                std::size_t next = clockwise ? (at + 1) % count : (at + count - 1) % count;
-                double span = clockwise ? crossings[next].bearing - crossings[at].bearing
-                                        : crossings[at].bearing - crossings[next].bearing;
-                if (span <= 0)
-                    span += 2 * pi;
-                const crossing& arrival = crossings[next];
-                fill.arc(points_[arrival.entry ? runs_[arrival.run].front() : runs_[arrival.run].back()].point, rim,
-                         span > pi, clockwise);
-                run = arrival.run;
-                forward = arrival.entry;
-                if (run == first && forward)
-                    break;
-            }
-            fill.close();
-        }
-    }
-
-    void write_run(std::size_t run, bool forward, path_data& fill) const
-    {
-        const std::vector<std::size_t>& indices = runs_[run];
-        for (std::size_t k = 1; k < indices.size(); ++k)
-            fill.line(points_[indices[forward ? k : indices.size() - 1 - k]].point, k + 1 == indices.size());
-    }
-
-    void write_run_closed(path_data& fill) const
-    {
-        fill.move(points_.front().point);
-        for (std::size_t i = 1; i < points_.size(); ++i)
-            fill.line(points_[i].point);
-        fill.close();
-    }
-
-    void write_rim_circle(path_data& fill) const
-    {
-        const map_point c = projection_.centre();
-        const double r = projection_.rim_radius();
-        fill.move({c.x - r, c.y});
-        fill.arc({c.x + r, c.y}, r, true, true);
-        fill.arc({c.x - r, c.y}, r, true, true);
-        fill.close();
-    }
-
-    const azimuthal_projection& projection_;
-    std::vector<traced> points_;
-    std::vector<std::vector<std::size_t>> runs_;
-};
-
-// Text for XML: the markup characters escaped, anything but printable
-// ASCII shown as '?' (a list's bytes have no declared encoding).
+// Text for XML from a list: the markup characters escaped, anything but
+// printable ASCII shown as '?' (a list's bytes have no declared encoding),
+// as label_font measures it.
 std::string xml_text(std::string_view text)
 {
     std::string out;
@@ -324,155 +70,356 @@ std::string xml_text(std::string_view text)
     return out;
 }
 
-std::string number(double pixels) { return std::to_string(to_units(pixels)); }
+// The length of the UTF-8 sequence at the start of `text` that XML takes as
+// a character, or 0: no overlong forms, surrogates, code points beyond
+// U+10FFFF, controls but tab, or U+FFFE and U+FFFF.
+std::size_t xml_character_length(std::string_view text)
+{
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(0);
+    if (first < 0x80)
+        return first >= 0x20 && first != 0x7F ? 1 : (first == '\t' ? 1 : 0);
+    std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
+    if (length == 0 || first > 0xF4 || text.size() < length)
+        return 0;
+    std::uint32_t code = first & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        code = code << 6 | (byte(i) & 0x3F);
+    }
+    static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE ||
+        code == 0xFFFF || (code >= 0x80 && code < 0xA0))
+        return 0;
+    return length;
+}
+
+// Text for XML from the command line: UTF-8 kept, the markup characters
+// escaped, whatever is not a character of XML shown as '?'.
+std::string xml_utf8(std::string_view text)
+{
+    std::string out;
+    while (!text.empty()) {
+        std::size_t length = xml_character_length(text);
+        if (length == 0) {
+            out += '?';
+            text.remove_prefix(1);
+            continue;
+        }
+        if (length == 1)
+            out += xml_text(text.substr(0, 1));
+        else
+            out += text.substr(0, length);
+        text.remove_prefix(length);
+    }
+    return out;
+}
+
+// At most `size` bytes of `text`, not ending inside a character.
+std::string_view cut_utf8(std::string_view text, std::size_t size)
+{
+    if (text.size() <= size)
+        return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+        --size;
+    return text.substr(0, size);
+}
+
+map_point on_circle(double radius, double bearing_degrees)
+{
+    const double b = bearing_degrees * pi / 180;
+    return {centre.x + radius * std::sin(b), centre.y - radius * std::cos(b)};
+}
+
+std::string circle(map_point at, double radius, const std::string& rest)
+{
+    return "<circle cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" + number(radius) + "\"" + rest +
+           "/>\n";
+}
+
+std::string line(map_point from, map_point to)
+{
+    return "<line x1=\"" + number(from.x) + "\" y1=\"" + number(from.y) + "\" x2=\"" + number(to.x) + "\" y2=\"" +
+           number(to.y) + "\"/>\n";
+}
+
+layout_box units_box(double left, double top, double right, double bottom)
+{
+    return {left * chart::units, top * chart::units, right * chart::units, bottom * chart::units};
+}
+
+// Where the text of a bearing label is centred.
+map_point bearing_label_at(int bearing) { return on_circle(bearing_label_radius, bearing); }
+
+std::string count_text(std::uint64_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
 
 }  // namespace
 
-azimuthal_projection::azimuthal_projection(double own_north, double own_east, map_point centre, double rim_radius)
-    : centre_(centre), rim_radius_(rim_radius)
+std::string map_position_text(double north, double east)
 {
-    const double phi = own_north * degree, lambda = own_east * degree;
-    own_[0] = std::cos(phi) * std::cos(lambda);
-    own_[1] = std::cos(phi) * std::sin(lambda);
-    own_[2] = std::sin(phi);
-    east_[0] = -std::sin(lambda);
-    east_[1] = std::cos(lambda);
-    east_[2] = 0;
-    north_[0] = -std::sin(phi) * std::cos(lambda);
-    north_[1] = -std::sin(phi) * std::sin(lambda);
-    north_[2] = std::cos(phi);
+    auto part = [](double value, char positive, char negative) {
+        std::string digits = fixed2(std::abs(value));
+        bool zero = digits.find_first_not_of("0.") == std::string::npos;
+        return digits + (value < 0 && !zero ? negative : positive);
+    };
+    return part(north, 'N', 'S') + ' ' + part(east, 'O', 'W');
 }
 
-map_point azimuthal_projection::at_course(double distance_km, double bearing_degrees) const
-{
-    double r = distance_km / half_circumference_km * rim_radius_;
-    double bearing = bearing_degrees * degree;
-    return {centre_.x + r * std::sin(bearing), centre_.y - r * std::cos(bearing)};
-}
-
-azimuthal_projection::placed azimuthal_projection::place(double north, double east) const
-{
-    const double phi = north * degree, lambda = east * degree;
-    const double p[3] = {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
-    double towards_east = dot(p, east_), towards_north = dot(p, north_);
-    double across = std::hypot(towards_east, towards_north);
-    double angle = std::atan2(across, dot(p, own_));
-    double r = angle / pi * rim_radius_;
-    if (across == 0)
-        return {centre_, angle};
-    return {{centre_.x + r * towards_east / across, centre_.y - r * towards_north / across}, angle};
-}
-
-void azimuthal_projection::place_at(double angle, double bearing, double& north, double& east) const
-{
-    double p[3];
-    for (int i = 0; i < 3; ++i)
-        p[i] = std::cos(angle) * own_[i] +
-               std::sin(angle) * (std::cos(bearing) * north_[i] + std::sin(bearing) * east_[i]);
-    north = std::asin(std::clamp(p[2], -1.0, 1.0)) / degree;
-    east = std::atan2(p[1], p[0]) / degree;
-}
-
-station_map::station_map(const locator_position& own, std::string_view title)
-    : projection_(own.latitude, own.longitude, chart_centre, chart_rim), title_(title),
-      grid_size_(static_cast<std::size_t>(2 * chart_rim) + 2),
-      occupied_((grid_size_ * grid_size_ + 63) / 64)
+station_map::station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options)
+    : station_map(own.latitude, own.longitude, locator_as_typed, options)
 {
 }
 
-void station_map::add(std::string_view tag, great_circle_course course)
+station_map::station_map(double own_north, double own_east, std::string_view locator_as_typed,
+                         const map_options& options)
+    : projection_(own_north, own_east, centre, rim, options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
+      full_(!(options.radius_km > 0)),
+      own_line_(std::string(cut_utf8(locator_as_typed, 16)) + "  " + map_position_text(own_north, own_east)),
+      title_(cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
-    const map_point p = projection_.at_course(course.distance, course.bearing);
-    // One dot per pixel, whatever the number of stations: at the pixel's
-    // middle, so within 0.71 pixels of the course.
-    double left = chart_centre.x - chart_rim - 1, top = chart_centre.y - chart_rim - 1;
-    auto column = static_cast<std::size_t>(std::clamp(p.x - left, 0.0, static_cast<double>(grid_size_ - 1)));
-    auto row = static_cast<std::size_t>(std::clamp(p.y - top, 0.0, static_cast<double>(grid_size_ - 1)));
-    std::size_t bit = row * grid_size_ + column;
-    occupied_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    if (++stations_ <= most_labels)
-        labels_.push_back({p, std::string(tag.substr(0, 24))});
-    else if (!labels_.empty())
-        std::vector<label>().swap(labels_);
+    dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
+    suspect_dots_.bits.resize(dots_.bits.size());
+    rim_marks_.bits.resize(rim_bins / 64 + 1);
+}
+
+void station_map::add(std::string_view tag, double north, double east, bool suspect)
+{
+    ++stations_;
+    if (!std::isfinite(north) || !std::isfinite(east))
+        return;  // a list's numbers never are; nothing to draw
+    const azimuthal_projection::placed placed = projection_.place(north, east);
+    suspect_ += suspect;
+    if (!full_ && placed.angle > projection_.rim_angle()) {
+        // Beyond the radius: a mark on the rim at its bearing.
+        ++beyond_;
+        double bearing = std::atan2(placed.point.x - centre.x, centre.y - placed.point.y) * 180 / pi;
+        if (bearing < 0)
+            bearing += 360;
+        auto bin = static_cast<std::size_t>(bearing * 10);
+        rim_marks_.set(std::min(bin, rim_bins - 1));
+        return;
+    }
+    // One dot per pixel for a map with too many stations to label: at the
+    // pixel's middle, so within 0.71 pixels of the place.
+    const double left = centre.x - rim - 1, top = centre.y - rim - 1, last = static_cast<double>(grid_size_ - 1);
+    auto column = static_cast<std::size_t>(std::clamp(placed.point.x - left, 0.0, last));
+    auto row = static_cast<std::size_t>(std::clamp(placed.point.y - top, 0.0, last));
+    (suspect ? suspect_dots_ : dots_).set(row * grid_size_ + column);
+    if (++on_disc_ <= most_labels)
+        labelled_.push_back({placed.point, placed.angle, std::string(tag.substr(0, longest_tag)), suspect});
+    else if (!labelled_.empty())
+        std::vector<station>().swap(labelled_);
+}
+
+double station_map::ring_step_km() const
+{
+    // The least round step that gives at most seven rings inside the rim.
+    static constexpr double steps[] = {10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000};
+    const double radius = projection_.rim_km();
+    for (double step : steps)
+        if (std::floor((radius - step / 4) / step) <= 7)
+            return step;
+    return 5000;
 }
 
 void station_map::write(common::text_writer& out) const
 {
     out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-            std::to_string(static_cast<int>(chart_width)) + "\" height=\"" +
-            std::to_string(static_cast<int>(chart_height)) + "\" viewBox=\"0 0 " + number(chart_width) + ' ' +
-            number(chart_height) + "\" font-family=\"sans-serif\">\n");
-    out.put("<title>" + xml_text(title_) + "</title>\n");
+            std::to_string(static_cast<int>(chart::width)) + "\" height=\"" +
+            std::to_string(static_cast<int>(chart::height)) + "\" viewBox=\"0 0 " + number(chart::width) + ' ' +
+            number(chart::height) + "\" font-family=\"sans-serif\">\n");
+    out.put("<title>" + (title_.empty() ? "" : xml_utf8(title_) + ": ") + xml_text(own_line_) + "</title>\n");
     out.put("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
-    const map_point c = projection_.centre();
-    out.put("<circle cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) + "\" r=\"" + number(chart_rim) +
-            "\" fill=\"#d6e8f5\"/>\n");
-    write_land(out);
-    write_frame(out);
-    write_stations(out);
-    out.put("</svg>\n");
-}
-
-void station_map::write_land(common::text_writer& out) const
-{
-    path_data fill, outline;
-    ring_tracer tracer(projection_);
-    const std::int16_t* ring = land_points;
-    for (std::size_t i = 0; i < land_ring_count; ring += 2 * land_ring_sizes[i], ++i)
-        tracer.trace(ring, land_ring_sizes[i], fill, outline);
+    out.put(circle(centre, rim, " fill=\"#d6e8f5\""));
+    const land_paths land = trace_land(projection_);
     out.put("<path fill=\"#efe4c6\" fill-rule=\"evenodd\" d=\"");
-    out.put_plain(fill.text());
+    out.put_plain(land.fill);
     out.put("\"/>\n<path fill=\"none\" stroke=\"#9a8758\" stroke-width=\"6\" stroke-linejoin=\"round\" d=\"");
-    out.put_plain(outline.text());
+    out.put_plain(land.outline);
     out.put("\"/>\n");
+    write_frame(out);
+    std::size_t left_out = 0;
+    write_stations(out, left_out);
+    write_title_and_legend(out, left_out);
+    out.put("</svg>\n");
 }
 
 void station_map::write_frame(common::text_writer& out) const
 {
-    const map_point c = projection_.centre();
+    const double step = ring_step_km(), radius = projection_.rim_km();
     out.put("<g fill=\"none\" stroke=\"#6d8296\" stroke-width=\"5\">\n");
-    for (double km = ring_step_km; km < half_circumference_km - ring_step_km / 4; km += ring_step_km)
-        out.put("<circle cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) + "\" r=\"" +
-                number(km / half_circumference_km * chart_rim) + "\"/>\n");
-    for (int bearing = 0; bearing < 360; bearing += 30) {
-        map_point end = projection_.at_course(half_circumference_km, bearing);
-        out.put("<line x1=\"" + number(c.x) + "\" y1=\"" + number(c.y) + "\" x2=\"" + number(end.x) + "\" y2=\"" +
-                number(end.y) + "\"/>\n");
-    }
-    out.put("<circle cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) + "\" r=\"" + number(chart_rim) +
-            "\" stroke=\"#2c3e50\" stroke-width=\"12\"/>\n</g>\n");
+    for (double km = step; km < radius - step / 4; km += step)
+        out.put(circle(centre, km / radius * rim, ""));
+    for (int bearing = 0; bearing < 360; bearing += 30)
+        out.put(line(centre, on_circle(rim, bearing)));
+    out.put(circle(centre, rim, " stroke=\"#2c3e50\" stroke-width=\"12\""));
+    out.put("</g>\n");
 
-    out.put("<g fill=\"#2c3e50\" font-size=\"110\" text-anchor=\"middle\">\n");
-    for (int bearing = 0; bearing < 360; bearing += 30) {
-        map_point at = projection_.at_course(half_circumference_km * (chart_rim + 20) / chart_rim, bearing);
-        out.put("<text x=\"" + number(at.x) + "\" y=\"" + number(at.y + 4) + "\">" + std::to_string(bearing) +
-                "\xC2\xB0</text>\n");
+    // The bearing scale: a tick every 5 degrees, a longer one every 10, a
+    // figure every 10 (the ones every 30 in bold).
+    out.put("<g stroke=\"#2c3e50\" stroke-width=\"8\">\n");
+    for (int bearing = 0; bearing < 360; bearing += 5)
+        out.put(line(on_circle(rim + 0.6, bearing), on_circle(rim + (bearing % 10 ? tick_short : tick_long), bearing)));
+    out.put("</g>\n<g fill=\"#2c3e50\" font-size=\"" + number(bearing_font) + "\" text-anchor=\"middle\">\n");
+    for (int bearing = 0; bearing < 360; bearing += 10) {
+        map_point at = bearing_label_at(bearing);
+        out.put("<text x=\"" + number(at.x) + "\" y=\"" + number(at.y + 0.36 * bearing_font) + "\"" +
+                (bearing % 30 ? "" : " font-weight=\"bold\"") + ">" + std::to_string(bearing) + "\xC2\xB0</text>\n");
     }
-    out.put("</g>\n<g fill=\"#4a6074\" font-size=\"90\">\n");
-    for (double km = ring_step_km; km < half_circumference_km - ring_step_km / 4; km += ring_step_km) {
-        map_point at = projection_.at_course(km, 0);
-        out.put("<text x=\"" + number(at.x + 4) + "\" y=\"" + number(at.y - 3) + "\">" +
-                std::to_string(static_cast<int>(km)) + " km</text>\n");
+    out.put("</g>\n<g fill=\"#4a6074\" font-size=\"" + number(ring_label_font) + "\">\n");
+    for (const ring_label& label : ring_labels())
+        out.put("<text x=\"" + number(label.at.x) + "\" y=\"" + number(label.at.y) + "\">" + label.text + "</text>\n");
+    out.put("</g>\n");
+}
+
+std::vector<station_map::ring_label> station_map::ring_labels() const
+{
+    // Beside the north, east, south or west spoke, whichever has the
+    // fewest stations under the figures: north when there are no labels.
+    const double step = ring_step_km(), radius = projection_.rim_km();
+    std::vector<ring_label> best;
+    std::size_t least = SIZE_MAX;
+    for (int bearing = 0; bearing < 360 && least > 0; bearing += 90) {
+        std::vector<ring_label> labels;
+        std::size_t covered = 0;
+        for (double km = step; km < radius - step / 4; km += step) {
+            map_point crossing = on_circle(km / radius * rim, bearing);
+            ring_label label{std::to_string(static_cast<long>(km)) + " km", {crossing.x + 2, crossing.y - 2}, {}};
+            label.box = {label.at.x - 1, label.at.y - ring_label_font * 0.8,
+                         label.at.x + 1 + label_text_width(label.text, ring_label_font), label.at.y + 2};
+            if (labelled())
+                for (const station& s : labelled_)
+                    covered += s.at.x > label.box.left - 2 && s.at.x < label.box.right + 2 &&
+                               s.at.y > label.box.top - 2 && s.at.y < label.box.bottom + 2;
+            labels.push_back(std::move(label));
+        }
+        if (covered < least) {
+            least = covered;
+            best = std::move(labels);
+        }
+        if (!labelled())
+            break;
+    }
+    return best;
+}
+
+void station_map::write_stations(common::text_writer& out, std::size_t& left_out) const
+{
+    // The own station first: the dots of the nearest stations stay visible
+    // over it.
+    out.put(circle(centre, marker_radius,
+                   " fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"" + number(marker_stroke) + "\""));
+    write_rim_marks(out);
+    if (!labelled()) {
+        write_dense_dots(out, dots_, dot_colour);
+        write_dense_dots(out, suspect_dots_, suspect_colour);
+        return;
+    }
+
+    // The labels, nearest stations first: where most stations are, they
+    // get the places beside their dots.
+    std::vector<std::size_t> order(labelled_.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
+    std::vector<layout_circle> dots;
+    std::vector<label_request> requests;
+    std::vector<std::string> texts;
+    texts.reserve(order.size());
+    for (std::size_t i : order) {
+        const station& s = labelled_[i];
+        dots.push_back({s.at.x * chart::units, s.at.y * chart::units,
+                        (s.suspect ? suspect_radius + suspect_stroke / 2 : dot_radius) * chart::units});
+        texts.push_back(xml_text(s.tag));
+    }
+    for (std::size_t k = 0; k < order.size(); ++k)
+        requests.push_back({dots[k].x, dots[k].y, labelled_[order[k]].tag});
+    for (std::size_t bin = 0; bin < rim_bins; ++bin)
+        if (rim_marks_.test(bin)) {
+            map_point mid = on_circle(rim - rim_mark_length / 2, (static_cast<double>(bin) + 0.5) / 10);
+            // The circle round the dash, a stroke 1.2 pixels wide.
+            dots.push_back({mid.x * chart::units, mid.y * chart::units,
+                            std::hypot(rim_mark_length / 2, 0.6) * chart::units});
+        }
+
+    label_layout_settings settings{};
+    settings.font_size = label_font * chart::units;
+    settings.dot_radius = (suspect_radius + suspect_stroke / 2) * chart::units;
+    settings.leader_width = leader_width * chart::units;
+    settings.position_step = 1;
+    settings.canvas = units_box(centre.x - rim, centre.y - rim, centre.x + rim, centre.y + rim);
+    settings.marker = {centre.x * chart::units, centre.y * chart::units, (marker_radius + marker_stroke / 2) * chart::units};
+    // The scale's ticks and figures and the rings' figures stay clear.
+    for (int bearing = 0; bearing < 360; bearing += 5) {
+        map_point a = on_circle(rim, bearing), b = on_circle(rim + tick_long + 1, bearing);
+        settings.reserved.push_back(units_box(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1,
+                                              std::max(a.y, b.y) + 1));
+    }
+    for (int bearing = 0; bearing < 360; bearing += 10) {
+        map_point at = bearing_label_at(bearing);
+        double half = label_text_width(std::to_string(bearing) + "0", bearing_font) / 2 + 1;
+        settings.reserved.push_back(units_box(at.x - half, at.y - bearing_font * 0.5, at.x + half, at.y + bearing_font * 0.5));
+    }
+    for (const ring_label& label : ring_labels())
+        settings.reserved.push_back(units_box(label.box.left, label.box.top, label.box.right, label.box.bottom));
+    const std::vector<placed_label> placed = place_labels(dots, requests, settings);
+
+    out.put("<path fill=\"none\" stroke=\"#555555\" stroke-width=\"" + number(leader_width) + "\" d=\"");
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (placed[k].fit != label_fit::leader)
+            continue;
+        // Relative, as every path of the chart: whole tenths of a pixel.
+        long x = std::lround(dots[k].x), y = std::lround(dots[k].y);
+        long dx = std::lround(placed[k].leader_x) - x, dy = std::lround(placed[k].leader_y) - y;
+        out.put_plain('M' + std::to_string(x) + ' ' + std::to_string(y) + 'l' + std::to_string(dx) + ' ' +
+                      std::to_string(dy));
+    }
+    out.put("\"/>\n");
+
+    // All plain dots in one path, each a stroke a tenth of a pixel long with
+    // round ends; the suspect ones as orange rings.
+    out.put(std::string("<path fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" +
+            number(2 * dot_radius) + "\" stroke-linecap=\"round\" d=\"");
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (!labelled_[order[k]].suspect)
+            out.put_plain('M' + number(labelled_[order[k]].at.x) + ' ' + number(labelled_[order[k]].at.y) + "h1");
+    out.put("\"/>\n");
+    out.put(std::string("<g fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
+            number(suspect_stroke) + "\">\n");
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (labelled_[order[k]].suspect)
+            out.put(circle(labelled_[order[k]].at, suspect_radius, ""));
+    out.put("</g>\n");
+
+    out.put("<g fill=\"#1f2d3a\" font-size=\"" + number(label_font) + "\">\n");
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+        if (placed[k].fit == label_fit::left_out) {
+            ++left_out;
+            continue;
+        }
+        out.put("<text x=\"" + std::to_string(std::lround(placed[k].text_x)) + "\" y=\"" +
+                std::to_string(std::lround(placed[k].text_y)) + "\">" + texts[k] + "</text>\n");
     }
     out.put("</g>\n");
 }
 
-void station_map::write_stations(common::text_writer& out) const
+void station_map::write_dense_dots(common::text_writer& out, const dot_grid& grid, const char* colour) const
 {
-    // All dots in one path, each a stroke a tenth of a pixel long with round
-    // ends; smaller where there are so many that they would hide the land.
-    out.put(std::string("<path fill=\"none\" stroke=\"#c0392b\" stroke-width=\"") +
-            (stations_ > most_labels ? "16" : "34") + "\" stroke-linecap=\"round\" d=\"");
-    const double left = chart_centre.x - chart_rim - 1, top = chart_centre.y - chart_rim - 1;
+    out.put(std::string("<path fill=\"none\" stroke=\"") + colour + "\" stroke-width=\"" +
+            number(2 * dense_dot_radius) + "\" stroke-linecap=\"round\" d=\"");
+    const double left = centre.x - rim - 1, top = centre.y - rim - 1;
     std::string row_text;
     long last_x = 0, last_y = 0;
     bool first = true;
     for (std::size_t row = 0; row < grid_size_; ++row) {
         row_text.clear();
         for (std::size_t column = 0; column < grid_size_; ++column) {
-            std::size_t bit = row * grid_size_ + column;
-            if (!(occupied_[bit / 64] >> (bit % 64) & 1))
+            if (!grid.test(row * grid_size_ + column))
                 continue;
             long x = to_units(left + static_cast<double>(column) + 0.5);
             long y = to_units(top + static_cast<double>(row) + 0.5);
@@ -488,22 +435,90 @@ void station_map::write_stations(common::text_writer& out) const
         out.put_plain(row_text);
     }
     out.put("\"/>\n");
+}
 
-    out.put("<g fill=\"#1f2d3a\" font-size=\"90\">\n");
-    for (const label& l : labels_)
-        out.put("<text x=\"" + number(l.at.x + 4) + "\" y=\"" + number(l.at.y - 3) + "\">" + xml_text(l.tag) +
-                "</text>\n");
-    out.put("</g>\n");
+void station_map::write_rim_marks(common::text_writer& out) const
+{
+    if (beyond_ == 0)
+        return;
+    out.put(std::string("<path fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"12\" d=\"");
+    for (std::size_t bin = 0; bin < rim_bins; ++bin)
+        if (rim_marks_.test(bin)) {
+            double bearing = (static_cast<double>(bin) + 0.5) / 10;
+            map_point a = on_circle(rim - rim_mark_length, bearing), b = on_circle(rim, bearing);
+            long x = to_units(a.x), y = to_units(a.y);
+            out.put_plain('M' + std::to_string(x) + ' ' + std::to_string(y) + 'l' + std::to_string(to_units(b.x) - x) +
+                          ' ' + std::to_string(to_units(b.y) - y));
+        }
+    out.put("\"/>\n");
+}
 
-    const map_point c = projection_.centre();
-    out.put("<circle cx=\"" + number(c.x) + "\" cy=\"" + number(c.y) +
-            "\" r=\"50\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"20\"/>\n");
-    out.put("<text x=\"" + number(chart_width / 2) + "\" y=\"" + number(40) +
-            "\" font-size=\"220\" text-anchor=\"middle\" fill=\"#000000\">" + xml_text(title_) + "</text>\n");
-    out.put("<text x=\"" + number(chart_width / 2) + "\" y=\"" + number(70) +
-            "\" font-size=\"130\" text-anchor=\"middle\" fill=\"#333333\">Mittabstandstreue Azimutalkarte: " +
-            std::to_string(stations_) + (stations_ == 1 ? " Station" : " Stationen") +
-            ", Entfernung in km, Richtung in Grad</text>\n");
+void station_map::write_title_and_legend(common::text_writer& out, std::size_t left_out) const
+{
+    const double middle = chart::width / 2;
+    auto text = [&out](double x, double y, double size, const std::string& attributes, const std::string& content) {
+        out.put("<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) + "\"" +
+                attributes + ">" + content + "</text>\n");
+    };
+    const std::string centred = " text-anchor=\"middle\" fill=\"#000000\"";
+    if (title_.empty()) {
+        text(middle, 44, 26, centred, xml_text(own_line_));
+    } else {
+        // A title wider than the page is drawn smaller, down to 10 pixels,
+        // and then cut short (measured with every byte beyond ASCII as a
+        // character of its own, so rather too wide than too narrow).
+        const double widest = chart::width - 60;
+        double size = 26;
+        if (label_text_width(title_, size) > widest)
+            size = std::max(10.0, size * widest / label_text_width(title_, size));
+        std::string shown = title_;
+        const std::string ellipsis = "\xE2\x80\xA6";
+        while (!shown.empty() && label_text_width(shown, size) > widest) {
+            if (shown.size() >= ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
+                shown.resize(shown.size() - ellipsis.size());
+            shown = std::string(cut_utf8(shown, shown.size() - 1)) + ellipsis;
+        }
+        text(middle, 36, size, centred, xml_utf8(shown));
+        text(middle, 64, 18, centred, xml_text(own_line_));
+    }
+    text(middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",
+         "Mittabstandstreue Azimutalkarte: Entfernung in km, Richtung in Grad von Nord");
+
+    // The legend: what the marks mean on the left, the scale on the right.
+    const std::string plain = " fill=\"#1f2d3a\"";
+    const double row = 19, symbol_x = 80, text_x = 92;
+    double y = legend_top;
+    out.put(circle({symbol_x, y - 4}, dot_radius, std::string(" fill=\"") + dot_colour + "\""));
+    text(text_x, y, 13, plain, count_text(stations_, "Station", "Stationen") + (labelled() ? ": Punkt mit Kennung" : ""));
+    y += row;
+    out.put(circle({symbol_x, y - 4}, suspect_radius,
+                   std::string(" fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
+                       number(suspect_stroke) + "\""));
+    text(text_x, y, 13, plain,
+         count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
+    y += row;
+    if (!full_) {
+        out.put("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"12\" d=\"M" + number(symbol_x) + ' ' +
+                number(y - 8) + "v" + number(rim_mark_length) + "\"/>\n");
+        text(text_x, y, 13, plain,
+             count_text(beyond_, "Station", "Stationen") + " weiter als der Rand: Strich am Rand in ihrer Richtung");
+        y += row;
+    }
+    if (labelled())
+        text(text_x, y, 13, plain, count_text(left_out, "Kennung", "Kennungen") + " ohne Platz");
+    else
+        text(text_x, y, 13, plain, "mehr als " + std::to_string(most_labels) + " Stationen: Punkte ohne Kennung");
+
+    const double right = chart::width - 80;
+    const std::string flush_right = " text-anchor=\"end\" fill=\"#1f2d3a\"";
+    y = legend_top;
+    text(right, y, 13, flush_right, "Ringe alle " + std::to_string(static_cast<long>(ring_step_km())) + " km");
+    y += row;
+    text(right, y, 13, flush_right,
+         full_ ? "Rand: Gegenpunkt, " + std::to_string(std::lround(projection_.rim_km())) + " km"
+               : "Rand: " + std::to_string(std::lround(projection_.rim_km())) + " km");
+    y += row;
+    text(right, y, 13, flush_right, "Land: Natural Earth");
 }
 
 }  // namespace divaviv

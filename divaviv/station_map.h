@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The station list as a picture: an azimuthal equidistant chart centred on
-// the own station, written as SVG. Every straight line from the centre is a
-// great circle, the angle from north is the bearing and the radius the
-// distance, out to the antipode on the rim, on the same sphere as the
-// distances of the result file.
+// the own station (azimuthal_projection.h), its land (land_outline.h), the
+// stations with labels that do not overlap (label_layout.h), a bearing
+// scale, range rings, a title and a legend, written as one SVG document.
 #pragma once
 
+#include "azimuthal_projection.h"
 #include "geometry.h"
 #include "text_writer.h"
 
@@ -16,75 +16,84 @@
 
 namespace divaviv {
 
-struct map_point {
-    double x = 0;  // pixels from the left
-    double y = 0;  // pixels from the top
+struct map_options {
+    double radius_km = 0;  // 0: to the antipode
+    std::string title;     // a line above the own position, any UTF-8
 };
 
-// Where places and courses land on the chart.
-class azimuthal_projection {
-public:
-    // Own position in degrees, north and east positive.
-    azimuthal_projection(double own_north, double own_east, map_point centre, double rim_radius);
-
-    map_point centre() const { return centre_; }
-    double rim_radius() const { return rim_radius_; }
-
-    // A course from the centre: kilometres and degrees clockwise from north.
-    map_point at_course(double distance_km, double bearing_degrees) const;
-
-    // A place in degrees, north and east positive, and its angle from the
-    // centre as seen from the Earth's middle (pi at the antipode).
-    struct placed {
-        map_point point;
-        double angle;
-    };
-    placed place(double north, double east) const;
-
-    // The place at `angle` from the centre in the direction `bearing`
-    // (radians): degrees north and east.
-    void place_at(double angle, double bearing, double& north, double& east) const;
-
-private:
-    map_point centre_;
-    double rim_radius_;
-    // The own position and the directions north and east there, as unit
-    // vectors from the Earth's middle.
-    double own_[3], north_[3], east_[3];
-};
+// The range a radius may take: from 100 km to just short of the antipode.
+inline constexpr double map_radius_least_km = 100;
+inline constexpr double map_radius_most_km = 20015;
 
 class station_map {
 public:
-    // `title` names the own station, as the console's own-position line does.
-    station_map(const locator_position& own, std::string_view title);
+    station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options);
 
-    // A converted station, at the distance and bearing of its result line.
-    void add(std::string_view tag, great_circle_course course);
+    // A station at its own coordinates (degrees, north and east positive);
+    // `suspect` when its line drew a warning.
+    void add(std::string_view tag, double north, double east, bool suspect);
 
     // The whole chart.
     void write(common::text_writer& out) const;
 
     const azimuthal_projection& projection() const { return projection_; }
 
-    static constexpr std::size_t most_labels = 1000;  // more stations: dots only
+    static constexpr std::size_t most_labels = 1000;  // more stations on the disc: dots only
+    static constexpr std::size_t longest_tag = 24;    // bytes of a tag shown
+    static constexpr std::size_t longest_title = 200; // bytes of --title shown
 
 private:
-    struct label {
+    station_map(double own_north, double own_east, std::string_view locator_as_typed, const map_options& options);
+
+    struct station {
         map_point at;
+        double angle;  // from the centre, for the order of the labels
         std::string tag;
+        bool suspect;
+    };
+    struct dot_grid {
+        std::vector<std::uint64_t> bits;
+        void set(std::size_t bit) { bits[bit / 64] |= std::uint64_t{1} << (bit % 64); }
+        bool test(std::size_t bit) const { return bits[bit / 64] >> (bit % 64) & 1; }
     };
 
-    void write_land(common::text_writer& out) const;
+    // A range ring's figure: its text, where its baseline starts, and the
+    // box (pixels) that labels keep clear of.
+    struct ring_label {
+        std::string text;
+        map_point at;
+        struct {
+            double left, top, right, bottom;
+        } box;
+    };
+    std::vector<ring_label> ring_labels() const;
+
     void write_frame(common::text_writer& out) const;
-    void write_stations(common::text_writer& out) const;
+    void write_stations(common::text_writer& out, std::size_t& left_out) const;
+    void write_dense_dots(common::text_writer& out, const dot_grid& grid, const char* colour) const;
+    void write_rim_marks(common::text_writer& out) const;
+    void write_title_and_legend(common::text_writer& out, std::size_t left_out) const;
+    bool labelled() const { return on_disc_ <= most_labels; }
+    double ring_step_km() const;
 
     azimuthal_projection projection_;
-    std::string title_;
-    std::uint64_t stations_ = 0;
-    // One bit per pixel of the square around the disc: where a dot is.
+    bool full_;                    // drawn to the antipode
+    std::string own_line_;         // locator and position
+    std::string title_;            // as given, cut to longest_title
+    std::uint64_t stations_ = 0;   // added
+    std::uint64_t on_disc_ = 0;    // drawn inside the rim
+    std::uint64_t suspect_ = 0;    // drawn as suspect, inside or on the rim
+    std::uint64_t beyond_ = 0;     // marked on the rim
+    std::vector<station> labelled_;  // the stations on the disc, while there are few
+    // One bit per pixel of the square around the disc: where a dot is, for
+    // maps with more stations than labels; and one per tenth of a degree of
+    // bearing: where a station beyond the radius is marked on the rim.
     std::size_t grid_size_;
-    std::vector<std::uint64_t> occupied_;
-    std::vector<label> labels_;
+    dot_grid dots_, suspect_dots_, rim_marks_;
 };
+
+// A position as people write it: "52.52N 13.38O", "33.85S 151.21O",
+// hundredths of a degree, never a minus sign.
+std::string map_position_text(double north, double east);
 
 }  // namespace divaviv

@@ -71,7 +71,7 @@ TEST_F(DivavivOptions, TakesOptionsAnywhereBeforeTheirEnd)
         {{"--strict=yes", "LISTE.DAT"}, 2, unknown + "--strict=yes\r\n", {{"VUR.ERG", is_absent}}},
         {{"--radius", "500", "LISTE.DAT"}, 2, "Error: --radius und --title gelten nur mit --map\r\n",
          {{"VUR.ERG", is_absent}}},
-        {{"--map", "x.svg", "--radius", "50"}, 2, "Error: --radius braucht eine Zahl von 100 bis 20016 (km)\r\n",
+        {{"--map", "x.svg", "--radius", "50"}, 2, "Error: --radius braucht eine Zahl von 100 bis 20015\r\n",
          {{"VUR.ERG", is_absent}, {"x.svg", is_absent}}},
         {{"--import", "LISTE.DAT"}, 2, "Error: --import braucht LAENDERDATEI und LOCATOR\r\n" + usage_lines, {}},
         {{"--import", "a", "JO40HD", "b"}, 2, "Error: --import braucht LAENDERDATEI und LOCATOR\r\n", {}},

@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: MIT
 // divaviv --map end to end: the run stays as it is, the chart is well
-// formed, every station's dot is where its result line puts it, a real
-// renderer draws land and sea where they are, and a map that cannot be
-// written is reported.
+// formed, every station's dot is where its coordinates put it (within the
+// rounding of its result line), a real renderer draws land and sea where
+// they are, a map that cannot be written whole leaves the old one; the
+// radius, the title and the suspect stations.
+#include "map_chart.h"
 #include "program_runner.h"
+#include "replacement_file.h"
 #include "station_map.h"
 #include "svg_paths.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,10 +30,9 @@ using testing_support::read_file;
 using testing_support::write_file;
 namespace fs = std::filesystem;
 
-// The chart's frame: centre and rim in pixels, the rim half the Earth's
-// circumference on the sphere of the distances.
-constexpr double centre_x = 500, centre_y = 580, rim = 440;
-constexpr double half_circumference = std::numbers::pi * 6371.221;
+constexpr double centre_x = divaviv::chart::centre.x, centre_y = divaviv::chart::centre.y;
+constexpr double rim = divaviv::chart::rim;
+constexpr double half_circumference = divaviv::chart::half_circumference_km;
 
 const std::string stations = "VK:Sydney:30:-33.9:151.2:59\r\n"
                              "K:New York:5:40.7:-74.0:8\r\n"
@@ -97,6 +103,32 @@ void course_position(const std::string& result_line, double& x, double& y)
     y = centre_y - r * std::cos(bearing * std::numbers::pi / 180);
 }
 
+// How far a dot may be from where its result line puts it: half a
+// kilometre and half a degree at its distance, the rounding of the line.
+double result_rounding(const std::string& result_line)
+{
+    std::istringstream fields(result_line);
+    std::string tag;
+    double distance = 0;
+    fields >> tag >> distance;
+    return (0.5 + 0.5 * std::numbers::pi / 180 * distance) / half_circumference * rim + 0.05;
+}
+
+// The places of the sample list's stations, in its order.
+std::vector<std::pair<double, double>> station_places(const std::string& list)
+{
+    std::vector<std::pair<double, double>> places;
+    std::istringstream in(list);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string field[6];
+        for (std::string& f : field)
+            std::getline(fields, f, ':');
+        places.emplace_back(std::stod(field[3]), std::stod(field[4]));
+    }
+    return places;
+}
+
 std::vector<std::string> result_lines(const fs::path& file)
 {
     std::vector<std::string> lines;
@@ -127,15 +159,28 @@ TEST_F(DivavivMap, TheRunStaysAsItIsAndEveryStationHasItsDot)
 
     std::vector<testing_support::path_piece> dots =
         testing_support::path_pieces(testing_support::path_data(svg, "stroke-linecap=\"round\""));
-    for (const std::string& line : result_lines(dir / "VUR.ERG")) {
+    // Each dot where the projection puts the station's coordinates, and so
+    // within the rounding of its result line.
+    divaviv::locator_position own;
+    ASSERT_TRUE(divaviv::parse_locator("JO62QM", own));
+    divaviv::azimuthal_projection projection(own.latitude, own.longitude, divaviv::chart::centre, rim);
+    const auto places = station_places(stations);
+    const auto lines = result_lines(dir / "VUR.ERG");
+    ASSERT_EQ(lines.size(), places.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
         SCOPED_TRACE(line);
         double x = 0, y = 0;
         course_position(line, x, y);
-        double nearest = 1e9;
+        divaviv::map_point at = projection.place(places[i].first, places[i].second).point;
+        double nearest = 1e9, nearest_to_place = 1e9;
         for (const auto& piece : dots)
-            if (piece.command == 'M')
+            if (piece.command == 'M') {
                 nearest = std::min(nearest, std::hypot(piece.x - x, piece.y - y));
-        EXPECT_LE(nearest, 1.0);
+                nearest_to_place = std::min(nearest_to_place, std::hypot(piece.x - at.x, piece.y - at.y));
+            }
+        EXPECT_LE(nearest_to_place, 0.08);
+        EXPECT_LE(nearest, result_rounding(line));
         EXPECT_NE(svg.find(">" + line.substr(0, line.find(' ')) + "</text>"), std::string::npos);  // labelled
     }
 }
@@ -174,22 +219,22 @@ TEST_F(DivavivMap, ARendererDrawsLandSeaAndStationsWhereTheyAre)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locator);
-        write_file(dir / "VUR.DAT", std::string("My QTH : ") + c.locator + "\r\n" + stations);
+        // A station 9 km from JO62QM lies on the own station's marker
+        // there: its dot is drawn over it.
+        const std::string list = stations + "DL0:Berlin:14:52.6:13.4:28\r\n";
+        write_file(dir / "VUR.DAT", std::string("My QTH : ") + c.locator + "\r\n" + list);
         ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
         rendered picture;
         if (!picture.draw(dir / "map.svg", dir.path()))
             GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
-        EXPECT_EQ(picture.width_, 1000);
-        EXPECT_EQ(picture.height_, 1080);
-        for (const std::string& line : result_lines(dir / "VUR.ERG")) {
-            double x = 0, y = 0;
-            course_position(line, x, y);
-            if (std::hypot(x - centre_x, y - centre_y) < 10)
-                continue;  // under the own station's mark
-            pixel p = picture.at(x, y);
-            EXPECT_TRUE(dot_red(p)) << line << ": " << p.red << ' ' << p.green << ' ' << p.blue;
-        }
+        EXPECT_EQ(picture.width_, divaviv::chart::width);
+        EXPECT_EQ(picture.height_, divaviv::chart::height);
         divaviv::azimuthal_projection projection(c.own_north, c.own_east, {centre_x, centre_y}, rim);
+        for (auto [north, east] : station_places(list)) {
+            divaviv::map_point at = projection.place(north, east).point;
+            pixel p = picture.at(at.x, at.y);
+            EXPECT_TRUE(dot_red(p)) << north << ' ' << east << ": " << p.red << ' ' << p.green << ' ' << p.blue;
+        }
         for (const sample& s : c.samples) {
             divaviv::map_point at = projection.place(s.north, s.east).point;
             pixel seen = picture.at(at.x, at.y);
@@ -225,11 +270,19 @@ TEST_F(DivavivMap, AMapThatCannotBeWrittenIsReportedAfterTheFinalMessage)
 
 TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
 {
+    // The lists are made piece by piece: GCC 12 warns of a false overlap in
+    // a chain of additions that starts with a literal.
     std::string list = "My QTH : JO62QM\r\n";
     testing_support::random_bits random(3);
-    for (int i = 0; i < 200'000; ++i)
-        list += "T" + std::to_string(i) + ":N:1:" + std::to_string(random.below(17'800) / 100.0 - 89) + ":" +
-                std::to_string(random.below(36'000) / 100.0 - 180) + ":2\r\n";
+    for (int i = 0; i < 200'000; ++i) {
+        list += 'T';
+        list += std::to_string(i);
+        list += ":N:1:";
+        list += std::to_string(random.below(17'800) / 100.0 - 89);
+        list += ':';
+        list += std::to_string(random.below(36'000) / 100.0 - 180);
+        list += ":2\r\n";
+    }
     write_file(dir / "VUR.DAT", list);
     ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
     const std::string svg = read_file(dir / "map.svg");
@@ -243,13 +296,246 @@ TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
     EXPECT_GT(moves, 10'000u);
     EXPECT_LT(moves, 200'000u);
 
-    // Up to a thousand stations are labelled.
+    // Up to a thousand stations are labelled, as far as there is room: each
+    // is drawn or counted as left out.
     list = "My QTH : JO62QM\r\n";
-    for (int i = 0; i < 1000; ++i)
-        list += "T" + std::to_string(i) + ":N:1:10:" + std::to_string(i % 360 - 180) + ":2\r\n";
+    for (int i = 0; i < 1000; ++i) {
+        list += 'T';
+        list += std::to_string(i);
+        list += ":N:1:";
+        list += std::to_string(i / 25 * 4 - 80);
+        list += ':';
+        list += std::to_string(i % 25 * 14 - 170);
+        list += ":2\r\n";
+    }
     write_file(dir / "VUR.DAT", list);
     ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
-    EXPECT_NE(read_file(dir / "map.svg").find(">T999</text>"), std::string::npos);
+    const std::string labelled = read_file(dir / "map.svg");
+    std::size_t drawn = 0;
+    for (int i = 0; i < 1000; ++i)
+        drawn += labelled.find(">T" + std::to_string(i) + "</text>") != std::string::npos;
+    std::size_t at = labelled.find(" Kennungen ohne Platz");
+    ASSERT_NE(at, std::string::npos);
+    std::size_t left_out = std::stoul(labelled.substr(labelled.rfind('>', at) + 1));
+    EXPECT_EQ(drawn + left_out, 1000u);
+    EXPECT_GT(drawn, 700u);
+}
+
+// The names in a directory.
+std::set<std::string> names_in(const fs::path& directory)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommitAndLeavesNoTemporary)
+{
+    testing_support::scratch_directory dir;
+    const fs::path target = dir / "map.svg";
+    write_file(target, "old");
+    {
+        common::replacement_file file(target.string().c_str());
+        ASSERT_TRUE(file.is_open());
+        common::fd_sink sink(file.get());
+        ASSERT_TRUE(sink.write("half", 4));
+        EXPECT_EQ(names_in(dir.path()).size(), 2u);  // the temporary beside the target
+    }  // not committed
+    EXPECT_EQ(read_file(target), "old");
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"map.svg"});
+    {
+        common::replacement_file file(target.string().c_str());
+        common::fd_sink sink(file.get());
+        ASSERT_TRUE(sink.write("new", 3));
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_EQ(read_file(target), "new");
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"map.svg"});
+    // A device or a directory in the target's place is not replaced.
+    for (const std::string& other : {std::string("/dev/null"), dir.path().string()})
+        EXPECT_FALSE(common::replacement_file(other.c_str()).is_open()) << other;
+}
+
+// A small file system of its own (tmpfs, which needs root), unmounted again
+// when the test ends.
+class small_file_system {
+public:
+    small_file_system(const fs::path& at, const char* options) : at_(at)
+    {
+        fs::create_directory(at);
+        mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0;
+    }
+    ~small_file_system()
+    {
+        if (mounted_)
+            ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    bool make_read_only() const
+    {
+        return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+};
+
+// A map that cannot be written whole (the disk full, the directory not
+// writable) leaves the old map as it was and no temporary beside it.
+TEST_F(DivavivMap, AMapThatFailsToWriteLeavesTheOldOneAndNoTemporary)
+{
+    const std::string list = "My QTH : JO62QM\r\n" + stations;
+    write_file(dir / "VUR.DAT", list);
+    auto plain = run();
+    const std::string old_map = "<svg>the old map</svg>\n";
+
+    small_file_system full(dir / "full", "size=128k");
+    if (!full.mounted())
+        GTEST_SKIP() << "needs root to mount a small tmpfs";
+    write_file(dir / "full" / "map.svg", old_map);
+    // All but a few kilobytes taken: the map, some 200 KB, cannot fit.
+    write_file(dir / "full" / "filler", std::string(96 * 1024, 'x'));
+    auto result = run({"--map", "full/map.svg"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes(plain.output + "Error: full/map.svg konnte nicht geschrieben werden\r\n", result.output);
+    expect_bytes(old_map, read_file(dir / "full" / "map.svg"));
+    EXPECT_EQ(names_in(dir / "full"), (std::set<std::string>{"filler", "map.svg"}));
+
+    small_file_system locked(dir / "locked", "size=1m");
+    ASSERT_TRUE(locked.mounted());
+    write_file(dir / "locked" / "map.svg", old_map);
+    ASSERT_TRUE(locked.make_read_only());
+    result = run({"--map", "locked/map.svg"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes(plain.output + "Error: locked/map.svg konnte nicht geschrieben werden\r\n", result.output);
+    expect_bytes(old_map, read_file(dir / "locked" / "map.svg"));
+    EXPECT_EQ(names_in(dir / "locked"), std::set<std::string>{"map.svg"});
+
+    // With room, the old map is replaced.
+    ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
+    write_file(dir / "map.svg", old_map);
+    ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
+    EXPECT_NE(read_file(dir / "map.svg"), old_map);
+    EXPECT_EQ(names_in(dir.path()), (std::set<std::string>{"VUR.DAT", "VUR.ERG", "full", "locked", "map.svg"}));
+}
+
+// A map to a radius: rings at a round step, and the stations beyond it as
+// marks on the rim at their bearings, unlabelled and counted.
+TEST_F(DivavivMap, ARadiusDrawsRingsAndMarksTheStationsBeyondOnTheRim)
+{
+    write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\n" + stations + "DL:Germany:14:51.0:10.0:28\r\n");
+    ASSERT_EQ(run({"--map", "map.svg", "--radius", "3000"}).exit_status, 0);
+    const std::string svg = read_file(dir / "map.svg");
+    for (int km = 500; km < 3000; km += 500) {
+        SCOPED_TRACE(km);
+        EXPECT_NE(svg.find("r=\"" + std::to_string(std::lround(km / 3000.0 * rim * 10)) + "\"/>"), std::string::npos);
+        EXPECT_NE(svg.find(">" + std::to_string(km) + " km</text>"), std::string::npos);
+    }
+    EXPECT_EQ(svg.find(">3000 km</text>"), std::string::npos);  // the rim itself
+    EXPECT_NE(svg.find(">Ringe alle 500 km<"), std::string::npos);
+    EXPECT_NE(svg.find(">Rand: 3000 km<"), std::string::npos);
+    EXPECT_NE(svg.find(">8 Stationen weiter als der Rand"), std::string::npos);
+    EXPECT_NE(svg.find(">DL</text>"), std::string::npos);
+
+    std::vector<double> marks;  // bearings of the marks, degrees
+    for (const auto& piece : testing_support::path_pieces(testing_support::path_data(svg, "stroke-width=\"12\" d=")))
+        if (piece.command == 'L') {
+            EXPECT_NEAR(std::hypot(piece.x - centre_x, piece.y - centre_y), rim, 0.1);
+            EXPECT_NEAR(std::hypot(piece.x0 - centre_x, piece.y0 - centre_y), rim - 7, 0.1);
+            double bearing = std::atan2(piece.x - centre_x, centre_y - piece.y) * 180 / std::numbers::pi;
+            marks.push_back(bearing < 0 ? bearing + 360 : bearing);
+        }
+    EXPECT_EQ(marks.size(), 8u);
+    for (const std::string& line : result_lines(dir / "VUR.ERG")) {
+        std::istringstream fields(line);
+        std::string tag;
+        double distance = 0, bearing = 0;
+        fields >> tag >> distance >> bearing;
+        if (tag == "DL")
+            continue;
+        SCOPED_TRACE(line);
+        EXPECT_EQ(svg.find(">" + tag + "</text>"), std::string::npos);
+        double nearest = 360;
+        for (double mark : marks)
+            nearest = std::min(nearest, std::abs(std::remainder(mark - bearing, 360.0)));
+        EXPECT_LE(nearest, 0.5 + 0.06);  // the result's rounding, and the mark's tenth of a degree
+    }
+}
+
+TEST_F(DivavivMap, ARadiusOutsideItsRangeIsRefused)
+{
+    write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\n" + stations);
+    for (const char* radius : {"99.9", "20015.5", "20016", "0", "-3000", "3000km", "3e3x", "", "nan", "inf", "abc"}) {
+        SCOPED_TRACE(radius);
+        auto result = run({"--map", "map.svg", "--radius", radius});
+        EXPECT_EQ(result.exit_status, 2);
+        EXPECT_TRUE(result.errors.starts_with("Error: --radius braucht eine Zahl von 100 bis 20015\r\nAufruf: "))
+            << result.errors;
+        EXPECT_EQ(result.output, "");
+    }
+    auto missing = run({"--map", "map.svg", "--radius"});
+    EXPECT_EQ(missing.exit_status, 2);
+    EXPECT_FALSE(fs::exists(dir / "map.svg"));
+    for (const char* radius : {"100", "3e3", "20015"})
+        EXPECT_EQ(run({"--radius", radius, "--map", "map.svg"}).exit_status, 0) << radius;
+}
+
+// The title line keeps any UTF-8 and escapes markup; bytes that are no
+// character of XML show as '?'; the own position is written with
+// hemisphere letters.
+TEST_F(DivavivMap, TheTitleKeepsUtf8AndTheDocumentStaysWellFormed)
+{
+    write_file(dir / "VUR.DAT", "My QTH : QF56OD\r\n" + stations);
+    const std::string title = "DL1ABC <&> Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC\x01\xFF\xC0\xAF\xED\xA0\x80\"'";
+    ASSERT_EQ(run({"--map", "map.svg", "--title", title}).exit_status, 0);
+    const std::string svg = read_file(dir / "map.svg");
+    EXPECT_NE(svg.find(">DL1ABC &lt;&amp;&gt; Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC???????&quot;'</text>"),
+              std::string::npos);
+    EXPECT_NE(svg.find(">QF56OD  33.85S 151.21O</text>"), std::string::npos);
+    // A title wider than the page is drawn smaller, then cut short.
+    const struct {
+        std::string title;
+        std::string shown;
+    } long_titles[] = {
+        {std::string(40, 'W'), "font-size=\"238\" text-anchor=\"middle\" fill=\"#000000\">" + std::string(40, 'W') + "<"},
+        {std::string(300, 'W'), "font-size=\"100\" text-anchor=\"middle\" fill=\"#000000\">" + std::string(93, 'W') +
+                                    "\xE2\x80\xA6<"},
+    };
+    for (const auto& t : long_titles) {
+        ASSERT_EQ(run({"--map", "long.svg", "--title", t.title}).exit_status, 0);
+        EXPECT_NE(read_file(dir / "long.svg").find(t.shown), std::string::npos) << t.title.size();
+    }
+    const std::string xmllint = testing_support::find_on_path("xmllint");
+    if (xmllint.empty())
+        GTEST_SKIP() << "needs xmllint (libxml2-utils)";
+    auto checked = testing_support::run_program(xmllint, {"--noout", "map.svg"}, dir.path());
+    EXPECT_EQ(checked.exit_status, 0) << checked.errors;
+}
+
+// A station whose line drew a warning is an orange ring where its numbers,
+// as read, put it; the legend counts it.
+TEST_F(DivavivMap, ASuspectStationStandsOut)
+{
+    write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\n" + stations + "CO:Cuba:8:21.5:-80.0:1x\r\n");
+    auto result = run({"--map", "map.svg"});
+    ASSERT_EQ(result.exit_status, 0);
+    EXPECT_NE(result.errors.find("Warnung"), std::string::npos);
+    const std::string svg = read_file(dir / "map.svg");
+    EXPECT_NE(svg.find(">1 Station aus Zeilen mit Warnung"), std::string::npos);
+    std::size_t group = svg.find("<g fill=\"#ffffff\" stroke=\"#e67e22\"");
+    ASSERT_NE(group, std::string::npos);
+    const std::string rings = svg.substr(group, svg.find("</g>", group) - group);
+    divaviv::locator_position own;
+    ASSERT_TRUE(divaviv::parse_locator("JO62QM", own));
+    divaviv::azimuthal_projection projection(own.latitude, own.longitude, divaviv::chart::centre, rim);
+    divaviv::map_point at = projection.place(21.5, -80.0).point;
+    EXPECT_NE(rings.find("<circle cx=\"" + std::to_string(std::lround(at.x * 10)) + "\" cy=\"" +
+                         std::to_string(std::lround(at.y * 10)) + "\""),
+              std::string::npos)
+        << rings;
+    EXPECT_EQ(rings.find("<circle", rings.find("<circle") + 1), std::string::npos);  // the one only
 }
 
 }  // namespace

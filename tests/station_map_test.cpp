@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The chart's projection, held to the geometry of the result file.
+#include "azimuthal_projection.h"
 #include "geometry.h"
 #include "land_table.h"
 #include "station_map.h"
@@ -16,8 +17,8 @@ namespace divaviv {
 namespace {
 
 constexpr double pi = std::numbers::pi;
-const map_point centre{500, 580};
-constexpr double rim = 440;
+constexpr map_point centre = chart::centre;
+constexpr double rim = chart::rim;
 
 double radius(map_point p) { return std::hypot(p.x - centre.x, p.y - centre.y); }
 
@@ -119,7 +120,7 @@ TEST(StationMap, DrawsTheLandInShortPiecesAndJoinsItAlongTheRim)
         }
     for (const locator_position& own : positions) {
         SCOPED_TRACE(std::to_string(own.latitude) + " N " + std::to_string(own.longitude) + " E");
-        station_map chart(own, "test");
+        station_map chart(own, "test", {});
         common::memory_sink sink;
         {
             common::text_writer out(sink);
@@ -143,6 +144,78 @@ TEST(StationMap, DrawsTheLandInShortPiecesAndJoinsItAlongTheRim)
             EXPECT_LE(longest, 3.0);
         }
     }
+}
+
+// The own position as the title writes it: hemisphere letters, no minus
+// sign, a value that rounds to nothing counted north and east.
+TEST(MapPositionText, WritesHemispheresNotSigns)
+{
+    const struct {
+        double north, east;
+        const char* text;
+    } cases[] = {
+        {52.5208, 13.375, "52.52N 13.38O"},     // north east
+        {41.7292, -72.7083, "41.73N 72.71W"},   // north west
+        {-33.8542, 151.2083, "33.85S 151.21O"}, // south east
+        {-22.9, -43.2, "22.90S 43.20W"},        // south west
+        {0.0, 10.0, "0.00N 10.00O"},            // on the equator
+        {-0.004, -0.004, "0.00N 0.00O"},        // rounds to it, from the south west
+        {-0.006, 179.9583, "0.01S 179.96O"},
+        {10.0, -179.9583, "10.00N 179.96W"},    // either side of the date line
+        {10.0, 180.0, "10.00N 180.00O"},
+        {-10.0, -180.0, "10.00S 180.00W"},
+        {89.9792, -0.0417, "89.98N 0.04W"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(map_position_text(c.north, c.east), c.text) << c.north << ' ' << c.east;
+}
+
+// A chart to a radius: the rim stands for that distance, land stays inside
+// the disc and the rings come at a round step.
+TEST(StationMap, ClipsTheLandToTheRadius)
+{
+    locator_position own;
+    ASSERT_TRUE(parse_locator("JO62QM", own));
+    for (double radius_km : {100.0, 3000.0, 12345.0, 20015.0}) {
+        SCOPED_TRACE(radius_km);
+        station_map chart(own, "JO62QM", {radius_km, ""});
+        EXPECT_NEAR(chart.projection().rim_km(), radius_km, 1e-9);
+        common::memory_sink sink;
+        {
+            common::text_writer out(sink);
+            chart.write(out);
+        }
+        for (const char* path : {"fill-rule=\"evenodd\"", "stroke=\"#9a8758\""}) {
+            std::vector<testing_support::path_piece> pieces =
+                testing_support::path_pieces(testing_support::path_data(sink.bytes(), path));
+            ASSERT_FALSE(pieces.empty());
+            for (const auto& piece : pieces) {
+                ASSERT_LE(radius({piece.x, piece.y}), rim + 0.1);
+                if (piece.command == 'L') {
+                    ASSERT_LE(std::hypot(piece.x - piece.x0, piece.y - piece.y0), 3.0);
+                }
+            }
+        }
+    }
+}
+
+// Within 100 km of a place inland all the disc is land.
+TEST(StationMap, ADiscInsideALandIsAllLand)
+{
+    locator_position own;
+    ASSERT_TRUE(parse_locator("LO88AA", own));  // the Urals, far from any coast
+    station_map chart(own, "LO88AA", {100, ""});
+    common::memory_sink sink;
+    {
+        common::text_writer out(sink);
+        chart.write(out);
+    }
+    std::vector<testing_support::path_piece> pieces =
+        testing_support::path_pieces(testing_support::path_data(sink.bytes(), "fill-rule=\"evenodd\""));
+    std::size_t arcs = 0;
+    for (const auto& piece : pieces)
+        arcs += piece.command == 'A' && std::abs(piece.radius - rim) < 0.2;
+    EXPECT_GE(arcs, 2u);
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+#include "azimuthal_projection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace divaviv {
+namespace {
+
+constexpr double degree = std::numbers::pi / 180.0;
+
+double dot(const double (&a)[3], const double (&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+}  // namespace
+
+azimuthal_projection::azimuthal_projection(double own_north, double own_east, map_point centre, double rim_radius,
+                                           double rim_angle)
+    : centre_(centre), rim_radius_(rim_radius), rim_angle_(rim_angle), rim_km_(rim_angle * earth_radius_km)
+{
+    const double phi = own_north * degree, lambda = own_east * degree;
+    own_[0] = std::cos(phi) * std::cos(lambda);
+    own_[1] = std::cos(phi) * std::sin(lambda);
+    own_[2] = std::sin(phi);
+    east_[0] = -std::sin(lambda);
+    east_[1] = std::cos(lambda);
+    east_[2] = 0;
+    north_[0] = -std::sin(phi) * std::cos(lambda);
+    north_[1] = -std::sin(phi) * std::sin(lambda);
+    north_[2] = std::cos(phi);
+}
+
+map_point azimuthal_projection::at_course(double distance_km, double bearing_degrees) const
+{
+    double r = distance_km / rim_km_ * rim_radius_;
+    double bearing = bearing_degrees * degree;
+    return {centre_.x + r * std::sin(bearing), centre_.y - r * std::cos(bearing)};
+}
+
+azimuthal_projection::placed azimuthal_projection::place(double north, double east) const
+{
+    const double phi = north * degree, lambda = east * degree;
+    const double p[3] = {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+    double towards_east = dot(p, east_), towards_north = dot(p, north_);
+    // Both are at most 1: no need for hypot's care about overflow, and a
+    // square root is correctly rounded everywhere.
+    double across = std::sqrt(towards_east * towards_east + towards_north * towards_north);
+    double angle = std::atan2(across, dot(p, own_));
+    double r = angle / rim_angle_ * rim_radius_;
+    if (across == 0)
+        return {centre_, angle};
+    return {{centre_.x + r * towards_east / across, centre_.y - r * towards_north / across}, angle};
+}
+
+void azimuthal_projection::place_at(double angle, double bearing, double& north, double& east) const
+{
+    double p[3];
+    for (int i = 0; i < 3; ++i)
+        p[i] = std::cos(angle) * own_[i] +
+               std::sin(angle) * (std::cos(bearing) * north_[i] + std::sin(bearing) * east_[i]);
+    north = std::asin(std::clamp(p[2], -1.0, 1.0)) / degree;
+    east = std::atan2(p[1], p[0]) / degree;
+}
+
+}  // namespace divaviv

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+// Where places and courses land on an azimuthal equidistant chart centred on
+// the own station: every straight line from the centre is a great circle,
+// the angle from north is the bearing and the radius the distance, on the
+// same sphere as the distances of the result file.
+#pragma once
+
+#include "map_chart.h"
+
+namespace divaviv {
+
+class azimuthal_projection {
+public:
+    // Own position in degrees, north and east positive; the rim at the
+    // angle `rim_angle` from it as seen from the Earth's middle (radians:
+    // pi, the antipode, by default).
+    azimuthal_projection(double own_north, double own_east, map_point centre, double rim_radius,
+                         double rim_angle = std::numbers::pi);
+
+    map_point centre() const { return centre_; }
+    double rim_radius() const { return rim_radius_; }
+    double rim_angle() const { return rim_angle_; }
+    double rim_km() const { return rim_km_; }
+
+    // A course from the centre: kilometres and degrees clockwise from north.
+    map_point at_course(double distance_km, double bearing_degrees) const;
+
+    // A place in degrees, north and east positive, and its angle from the
+    // centre as seen from the Earth's middle (pi at the antipode). Places
+    // beyond the rim are placed on the same scale, outside the disc.
+    struct placed {
+        map_point point;
+        double angle;
+    };
+    placed place(double north, double east) const;
+
+    // The place at `angle` from the centre in the direction `bearing`
+    // (radians): degrees north and east.
+    void place_at(double angle, double bearing, double& north, double& east) const;
+
+private:
+    map_point centre_;
+    double rim_radius_;
+    double rim_angle_;
+    double rim_km_;
+    // The own position and the directions north and east there, as unit
+    // vectors from the Earth's middle.
+    double own_[3], north_[3], east_[3];
+};
+
+}  // namespace divaviv

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: MIT
+// The chart's frame, shared by the map's parts and by the tests that read
+// its pictures back: the page in pixels, the disc on it, and the unit of
+// the SVG coordinates.
+#pragma once
+
+#include "geometry.h"
+
+#include <numbers>
+
+namespace divaviv {
+
+struct map_point {
+    double x = 0;  // pixels from the left
+    double y = 0;  // pixels from the top
+};
+
+namespace chart {
+
+// The page: the title above the disc, the legend below it.
+inline constexpr double width = 1000;
+inline constexpr double height = 1170;
+inline constexpr map_point centre{500, 580};
+inline constexpr double rim = 440;
+
+// Coordinates in the file are whole tenths of a pixel.
+inline constexpr int units = 10;
+
+// Half the Earth's circumference on the sphere of the distances: the rim of
+// a map drawn to the antipode.
+inline constexpr double half_circumference_km = std::numbers::pi * earth_radius_km;
+
+}  // namespace chart
+}  // namespace divaviv

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+// The map writer over any own position, radius, title and stations (tags
+// of any bytes, any coordinates, suspect or not): the document is
+// well-formed XML in UTF-8 and its size stays within a bound linear in the
+// stations labelled.
+//
+// Input: six bytes for the locator, one for the radius (0: the antipode),
+// one for the title's length, the title, then per station one byte for the
+// tag's length, the tag, two doubles (north, east) and a byte for suspect.
+#include "fuzz_check.h"
+#include "geometry.h"
+#include "station_map.h"
+#include "text_writer.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// The bytes of a well-formed UTF-8 character at `at`, or 0.
+std::size_t utf8_length(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    unsigned char first = byte(0);
+    if (first < 0x80)
+        return 1;
+    std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
+    if (length == 0 || first > 0xF4 || at + length > text.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    if ((first == 0xE0 && byte(1) < 0xA0) || (first == 0xED && byte(1) >= 0xA0) ||
+        (first == 0xF0 && byte(1) < 0x90) || (first == 0xF4 && byte(1) >= 0x90))
+        return 0;
+    return length;
+}
+
+bool is_name_char(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == ':' ||
+           c == '_' || c == '.';
+}
+
+// An entity reference at `at` (just after '&'): its length up to ';', or 0.
+std::size_t entity_length(std::string_view text, std::size_t at)
+{
+    for (std::string_view name : {"amp;", "lt;", "gt;", "quot;", "apos;"})
+        if (text.substr(at, name.size()) == name)
+            return name.size();
+    return 0;
+}
+
+// Well-formed as the map writes it: one declaration, elements properly
+// nested and closed, attribute values quoted, text and values with markup
+// characters escaped, UTF-8 throughout, no control characters but CR LF.
+bool well_formed(std::string_view svg)
+{
+    const std::string_view declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+    if (svg.substr(0, declaration.size()) != declaration)
+        return false;
+    std::vector<std::string_view> open;
+    bool root_seen = false;
+    std::size_t i = declaration.size();
+    while (i < svg.size()) {
+        char c = svg[i];
+        if (c == '<') {
+            bool closing = i + 1 < svg.size() && svg[i + 1] == '/';
+            std::size_t name_start = i + (closing ? 2 : 1), j = name_start;
+            while (j < svg.size() && is_name_char(svg[j]))
+                ++j;
+            if (j == name_start)
+                return false;
+            std::string_view name = svg.substr(name_start, j - name_start);
+            if (closing) {
+                if (open.empty() || open.back() != name || j >= svg.size() || svg[j] != '>')
+                    return false;
+                open.pop_back();
+                i = j + 1;
+                continue;
+            }
+            if (open.empty() && root_seen)
+                return false;  // a second root
+            // Attributes: name="value".
+            while (true) {
+                while (j < svg.size() && svg[j] == ' ')
+                    ++j;
+                if (j >= svg.size())
+                    return false;
+                if (svg[j] == '>' || (svg[j] == '/' && j + 1 < svg.size() && svg[j + 1] == '>'))
+                    break;
+                std::size_t attribute_start = j;
+                while (j < svg.size() && is_name_char(svg[j]))
+                    ++j;
+                if (j == attribute_start || j + 1 >= svg.size() || svg[j] != '=' || svg[j + 1] != '"')
+                    return false;
+                j += 2;
+                while (j < svg.size() && svg[j] != '"') {
+                    if (svg[j] == '<')
+                        return false;
+                    if (svg[j] == '&') {
+                        std::size_t length = entity_length(svg, j + 1);
+                        if (length == 0)
+                            return false;
+                        j += length;
+                    } else {
+                        std::size_t length = utf8_length(svg, j);
+                        if (length == 0 || static_cast<unsigned char>(svg[j]) < 0x20)
+                            return false;
+                        j += length - 1;
+                    }
+                    ++j;
+                }
+                if (j >= svg.size())
+                    return false;
+                ++j;
+            }
+            root_seen = true;
+            if (svg[j] == '/') {
+                i = j + 2;
+            } else {
+                open.push_back(name);
+                i = j + 1;
+            }
+            continue;
+        }
+        if (c == '&') {
+            std::size_t length = entity_length(svg, i + 1);
+            if (length == 0)
+                return false;
+            i += length + 1;
+            continue;
+        }
+        if (c == '\r') {
+            if (i + 1 >= svg.size() || svg[i + 1] != '\n')
+                return false;
+            i += 2;
+            continue;
+        }
+        if (c == '>' || c == '\n' || (static_cast<unsigned char>(c) < 0x20 && c != '\t'))
+            return false;
+        if (open.empty() && c != ' ')
+            return false;  // text outside the root
+        std::size_t length = utf8_length(svg, i);
+        if (length == 0)
+            return false;
+        i += length;
+    }
+    return root_seen && open.empty();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 8)
+        return 0;
+    const char first[] = "ABCDEFGHIJKLMNOPQR", sub[] = "ABCDEFGHIJKLMNOPQRSTUVWX";
+    char locator[6];
+    locator[0] = first[data[0] % 18];
+    locator[1] = first[data[1] % 18];
+    locator[2] = static_cast<char>('0' + data[2] % 10);
+    locator[3] = static_cast<char>('0' + data[3] % 10);
+    locator[4] = sub[data[4] % 24];
+    locator[5] = sub[data[5] % 24];
+    divaviv::locator_position own;
+    FUZZ_CHECK(divaviv::parse_locator(std::string_view(locator, 6), own));
+    divaviv::map_options options;
+    if (data[6] != 0)
+        options.radius_km = divaviv::map_radius_least_km +
+                            (divaviv::map_radius_most_km - divaviv::map_radius_least_km) * (data[6] - 1) / 254.0;
+    std::size_t at = 8;
+    std::size_t title_size = std::min<std::size_t>(data[7], size - at);
+    options.title.assign(reinterpret_cast<const char*>(data + at), title_size);
+    at += title_size;
+
+    divaviv::station_map chart(own, std::string_view(locator, 6), options);
+    std::size_t stations = 0;
+    while (at < size) {
+        const std::size_t wanted = data[at] % 32;
+        ++at;
+        std::size_t tag_size = std::min(wanted, size - at);
+        std::string_view tag(reinterpret_cast<const char*>(data + at), tag_size);
+        at += tag_size;
+        if (size - at < 17)
+            break;
+        double north, east;
+        std::memcpy(&north, data + at, 8);
+        std::memcpy(&east, data + at + 8, 8);
+        chart.add(tag, north, east, data[at + 16] & 1);
+        at += 17;
+        ++stations;
+    }
+
+    common::memory_sink sink;
+    {
+        common::text_writer out(sink);
+        chart.write(out);
+        FUZZ_CHECK(out.flush());
+    }
+    const std::string& svg = sink.bytes();
+    // The land and the frame, then a few hundred bytes per labelled station.
+    FUZZ_CHECK(svg.size() <= (1u << 20) + 400 * stations);
+    FUZZ_CHECK(well_formed(svg));
+    return 0;
+}
