@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -510,12 +511,17 @@ bool render(const renderer& with, const std::string& svg, int width, int height,
     const std::string base = name + '-' + with.name;
     testing_support::write_file(directory / (base + ".svg"), svg);
     std::vector<std::string> arguments{base + ".svg", "-o", base + ".png"};
-    if (&with == &chromium)
-        arguments = {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+    if (&with == &chromium) {
+        // No network to reach, nothing to update; its sandbox refuses to start as root only.
+        arguments = {"--headless", "--disable-gpu", "--hide-scrollbars", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
                      "--user-data-dir=" + (directory / "chromium-profile").string(),
                      "--screenshot=" + (directory / (base + ".png")).string(),
                      "--window-size=" + std::to_string(width) + ',' + std::to_string(height),
                      "file://" + (directory / (base + ".svg")).string()};
+        if (::geteuid() == 0)
+            arguments.insert(arguments.begin() + 1, "--no-sandbox");
+    }
     auto png = testing_support::run_program(program, arguments, directory);
     EXPECT_EQ(png.exit_status, 0) << png.errors;
     auto ppm = testing_support::run_program(pnm, {base + ".png"}, directory);

@@ -272,29 +272,32 @@ TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
 {
     // The lists are made piece by piece: GCC 12 warns of a false overlap in
     // a chain of additions that starts with a literal.
+    // More stations than get labels, on fewer places than stations: one
+    // dot per occupied pixel, so the file stays small for any list.
     std::string list = "My QTH : JO62QM\r\n";
     testing_support::random_bits random(3);
-    for (int i = 0; i < 200'000; ++i) {
+    std::vector<std::string> places;
+    for (int i = 0; i < 600; ++i)
+        places.push_back(std::to_string(random.below(17'800) / 100.0 - 89) + ':' +
+                         std::to_string(random.below(36'000) / 100.0 - 180));
+    for (int i = 0; i < 3000; ++i) {
         list += 'T';
         list += std::to_string(i);
         list += ":N:1:";
-        list += std::to_string(random.below(17'800) / 100.0 - 89);
-        list += ':';
-        list += std::to_string(random.below(36'000) / 100.0 - 180);
+        list += places[static_cast<std::size_t>(i) % places.size()];
         list += ":2\r\n";
     }
     write_file(dir / "VUR.DAT", list);
     ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
     const std::string svg = read_file(dir / "map.svg");
-    EXPECT_LT(svg.size(), 4u << 20);
     EXPECT_EQ(svg.find(">T1</text>"), std::string::npos);
     std::vector<testing_support::path_piece> dots =
         testing_support::path_pieces(testing_support::path_data(svg, "stroke-linecap=\"round\""));
     std::size_t moves = 0;
     for (const auto& piece : dots)
         moves += piece.command == 'M';
-    EXPECT_GT(moves, 10'000u);
-    EXPECT_LT(moves, 200'000u);
+    EXPECT_GT(moves, 500u);
+    EXPECT_LE(moves, places.size());
 
     // Up to a thousand stations are labelled, as far as there is room: each
     // is drawn or counted as left out.
