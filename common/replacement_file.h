@@ -35,4 +35,15 @@ private:
     bool committed_ = false;
 };
 
+// What the platform files give the class above.
+namespace replacement_platform {
+bool exists_but_is_not_regular(const char* path);
+int process_number();
+// A new file, never an existing one: -1 on failure, `existed` when that was why.
+int create_new(const std::string& name, bool& existed);
+bool flush_to_disk(int fd);
+bool rename_over(const std::string& from, const std::string& to);
+void remove(const std::string& name);
+}  // namespace replacement_platform
+
 }  // namespace common

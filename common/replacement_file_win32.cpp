@@ -9,47 +9,30 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-namespace common {
+namespace common::replacement_platform {
 
-replacement_file::replacement_file(const char* target) : target_(target)
+bool exists_but_is_not_regular(const char* path)
 {
     struct _stat64 st;
-    if (::_stat64(target, &st) == 0 && (st.st_mode & _S_IFMT) != _S_IFREG)
-        return;
-    const std::size_t directory = directory_part_length(target_);
-    const std::string base = target_.substr(0, directory) + '.' + target_.substr(directory) + '.' +
-                             std::to_string(::_getpid()) + '.';
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = base + std::to_string(attempt) + ".tmp";
-        int fd = ::_open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                         _S_IREAD | _S_IWRITE);
-        if (fd >= 0) {
-            file_ = file_descriptor(fd);
-            temporary_ = std::move(name);
-            return;
-        }
-        if (errno != EEXIST)
-            return;
-    }
+    return ::_stat64(path, &st) == 0 && (st.st_mode & _S_IFMT) != _S_IFREG;
 }
 
-replacement_file::~replacement_file()
+int process_number() { return ::_getpid(); }
+
+int create_new(const std::string& name, bool& existed)
 {
-    if (committed_ || temporary_.empty())
-        return;
-    file_.close();
-    ::DeleteFileA(temporary_.c_str());
+    int fd = ::_open(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    existed = fd < 0 && errno == EEXIST;
+    return fd;
 }
 
-bool replacement_file::commit()
+bool flush_to_disk(int fd) { return ::_commit(fd) == 0; }
+
+bool rename_over(const std::string& from, const std::string& to)
 {
-    if (!file_.is_open())
-        return false;
-    if (::_commit(file_.get()) != 0 || !file_.close() ||
-        !::MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return false;
-    committed_ = true;
-    return true;
+    return ::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-}  // namespace common
+void remove(const std::string& name) { ::DeleteFileA(name.c_str()); }
+
+}  // namespace common::replacement_platform

@@ -3,12 +3,12 @@
 // content, its errors and warnings as the console shows them, and its
 // stations converted, held against hamlib's rotctl (qrb).
 #include "program_runner.h"
+#include "rotctl.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,17 +20,7 @@ using testing_support::write_file;
 
 const fs::path fixtures = fs::path(SOURCE_DIR) / "tests" / "data" / "adif";
 
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, separator);) {
-        if (!part.empty() && part.back() == '\r')
-            part.pop_back();
-        parts.push_back(part);
-    }
-    return parts;
-}
+using testing_support::split;
 
 class AdifImport : public testing_support::program_test {
 protected:
@@ -148,27 +138,17 @@ TEST_F(AdifImport, ConvertedStationsAgreeWithRotctl)
     ASSERT_GT(records.size(), 200u);
     ASSERT_EQ(results.size(), records.size());
 
-    std::vector<std::string> queries = {"-m", "1", "loc2lonlat", "JO62QM"};
-    auto own = split(testing_support::run_program(rotctl, queries, dir.path()).output, '\n');
-    ASSERT_GE(own.size(), 2u);
-    queries = {"-m", "1"};
-    for (const std::string& record : records) {
-        std::vector<std::string> fields = split(record, ':');
-        ASSERT_EQ(fields.size(), 6u) << record;
-        queries.insert(queries.end(), {"qrb", own[0], own[1], fields[4], fields[3]});
-    }
-    std::vector<std::string> answers = split(testing_support::run_program(rotctl, queries, dir.path()).output, '\n');
-    ASSERT_GE(answers.size(), 2 * records.size());
+    const auto theirs = testing_support::rotctl_courses(rotctl, "JO62QM", records, dir.path());
+    ASSERT_EQ(theirs.size(), records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(records[i] + " -> " + results[i]);
         std::vector<std::string> result = split(results[i], ' ');
         ASSERT_GE(result.size(), 3u);
         double distance = std::stod(result[1]), bearing = std::stod(result[2]);
-        double their_distance = std::stod(answers[2 * i]), their_bearing = std::stod(answers[2 * i + 1]);
-        EXPECT_LE(std::abs(distance - their_distance), 0.5 + 0.3 + 1e-6);
+        EXPECT_LE(std::abs(distance - theirs[i].distance), 0.5 + 0.3 + 1e-6);
         if (distance < 20 || distance > 19'990)
             continue;  // where a whole degree is no direction
-        double difference = std::abs(bearing - their_bearing);
+        double difference = std::abs(bearing - theirs[i].bearing);
         EXPECT_LE(std::min(difference, 360.0 - difference), 1.0);
     }
 }

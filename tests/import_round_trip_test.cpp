@@ -4,12 +4,12 @@
 // within the rounding of both and the slightly different Earth radius, the
 // bearings within the rounding of both.
 #include "program_runner.h"
+#include "rotctl.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,23 +21,7 @@ using testing_support::scratch_directory;
 
 const fs::path country_file = "/usr/share/tlf/cty.dat";  // Debian package tlf
 
-std::vector<std::string> split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, separator);)
-        parts.push_back(part);
-    return parts;
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> all = split(text, '\n');
-    for (std::string& line : all)
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-    return all;
-}
+using testing_support::split;
 
 TEST(ImportRoundTrip, AgreesWithRotctlForEveryEntityOfTheCountryFile)
 {
@@ -52,38 +36,26 @@ TEST(ImportRoundTrip, AgreesWithRotctlForEveryEntityOfTheCountryFile)
     ASSERT_EQ(converted.exit_status, 0);
     EXPECT_EQ(converted.errors, "");  // no warning about a single field
 
-    std::vector<std::string> records = lines(imported.output);
+    std::vector<std::string> records = split(imported.output, '\n');
     records.erase(records.begin());  // the header
-    std::vector<std::string> results = lines(testing_support::read_file(dir / "VUR.ERG"));
+    std::vector<std::string> results = split(testing_support::read_file(dir / "VUR.ERG"), '\n');
     ASSERT_GT(records.size(), 300u);
     ASSERT_EQ(results.size(), records.size());
-
-    // The own position from rotctl itself, then one qrb per entity.
-    std::vector<std::string> queries = {"-m", "1", "loc2lonlat", "JO62QM"};
-    auto own = lines(run_program(rotctl, queries, dir.path()).output);
-    ASSERT_GE(own.size(), 2u);
-    queries = {"-m", "1"};
-    for (const std::string& record : records) {
-        std::vector<std::string> fields = split(record, ':');
-        ASSERT_EQ(fields.size(), 6u) << record;
-        queries.insert(queries.end(), {"qrb", own[0], own[1], fields[4], fields[3]});
-    }
-    std::vector<std::string> answers = lines(run_program(rotctl, queries, dir.path()).output);
-    ASSERT_GE(answers.size(), 2 * records.size());
+    const auto theirs = testing_support::rotctl_courses(rotctl, "JO62QM", records, dir.path());
+    ASSERT_EQ(theirs.size(), records.size());
 
     for (std::size_t i = 0; i < records.size(); ++i) {
         SCOPED_TRACE(records[i] + " -> " + results[i]);
         std::vector<std::string> result = split(results[i], ' ');
         ASSERT_GE(result.size(), 3u);
         double distance = std::stod(result[1]), bearing = std::stod(result[2]);
-        double their_distance = std::stod(answers[2 * i]), their_bearing = std::stod(answers[2 * i + 1]);
         EXPECT_EQ(result[0], split(records[i], ':')[0]);
         // Ours is rounded to the kilometre on a radius of 6371.221 km; rotctl's
         // radius differs by less than 0.1 km, which is 0.3 km at the antipode.
-        EXPECT_LE(std::abs(distance - their_distance), 0.5 + 0.3 + 1e-6);
+        EXPECT_LE(std::abs(distance - theirs[i].distance), 0.5 + 0.3 + 1e-6);
         // Both in whole degrees, rounded or cut off; none of these stations
         // is so near the own position or its antipode that a bearing wavers.
-        double difference = std::abs(bearing - their_bearing);
+        double difference = std::abs(bearing - theirs[i].bearing);
         EXPECT_LE(std::min(difference, 360.0 - difference), 1.0);
     }
 }

@@ -22,6 +22,16 @@ constexpr double rim = chart::rim;
 
 double radius(map_point p) { return std::hypot(p.x - centre.x, p.y - centre.y); }
 
+std::string document(const station_map& chart)
+{
+    common::memory_sink sink;
+    {
+        common::text_writer out(sink);
+        chart.write(out);
+    }
+    return sink.bytes();
+}
+
 TEST(AzimuthalProjection, PutsTheOwnPositionInTheMiddleAndItsAntipodeOnTheRim)
 {
     for (auto [north, east] : {std::pair{50.1458, 8.625}, std::pair{-33.85, 151.21}, std::pair{-89.98, 0.04},
@@ -121,14 +131,10 @@ TEST(StationMap, DrawsTheLandInShortPiecesAndJoinsItAlongTheRim)
     for (const locator_position& own : positions) {
         SCOPED_TRACE(std::to_string(own.latitude) + " N " + std::to_string(own.longitude) + " E");
         station_map chart(own, "test", {});
-        common::memory_sink sink;
-        {
-            common::text_writer out(sink);
-            chart.write(out);
-        }
+        const std::string svg = document(chart);
         for (const char* path : {"fill-rule=\"evenodd\"", "stroke=\"#9a8758\""}) {
             std::vector<testing_support::path_piece> pieces =
-                testing_support::path_pieces(testing_support::path_data(sink.bytes(), path));
+                testing_support::path_pieces(testing_support::path_data(svg, path));
             ASSERT_GT(pieces.size(), 5000u);
             double longest = 0;
             for (const auto& piece : pieces) {
@@ -180,14 +186,10 @@ TEST(StationMap, ClipsTheLandToTheRadius)
         SCOPED_TRACE(radius_km);
         station_map chart(own, "JO62QM", {radius_km, ""});
         EXPECT_NEAR(chart.projection().rim_km(), radius_km, 1e-9);
-        common::memory_sink sink;
-        {
-            common::text_writer out(sink);
-            chart.write(out);
-        }
+        const std::string svg = document(chart);
         for (const char* path : {"fill-rule=\"evenodd\"", "stroke=\"#9a8758\""}) {
             std::vector<testing_support::path_piece> pieces =
-                testing_support::path_pieces(testing_support::path_data(sink.bytes(), path));
+                testing_support::path_pieces(testing_support::path_data(svg, path));
             ASSERT_FALSE(pieces.empty());
             for (const auto& piece : pieces) {
                 ASSERT_LE(radius({piece.x, piece.y}), rim + 0.1);
@@ -205,13 +207,9 @@ TEST(StationMap, ADiscInsideALandIsAllLand)
     locator_position own;
     ASSERT_TRUE(parse_locator("LO88AA", own));  // the Urals, far from any coast
     station_map chart(own, "LO88AA", {100, ""});
-    common::memory_sink sink;
-    {
-        common::text_writer out(sink);
-        chart.write(out);
-    }
+    const std::string svg = document(chart);
     std::vector<testing_support::path_piece> pieces =
-        testing_support::path_pieces(testing_support::path_data(sink.bytes(), "fill-rule=\"evenodd\""));
+        testing_support::path_pieces(testing_support::path_data(svg, "fill-rule=\"evenodd\""));
     std::size_t arcs = 0;
     for (const auto& piece : pieces)
         arcs += piece.command == 'A' && std::abs(piece.radius - rim) < 0.2;
