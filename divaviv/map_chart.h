@@ -31,4 +31,9 @@ inline constexpr int units = 10;
 inline constexpr double half_circumference_km = std::numbers::pi * earth_radius_km;
 
 }  // namespace chart
+
+// The range a radius may take: from 100 km to just short of the antipode.
+inline constexpr double map_radius_least_km = 100;
+inline constexpr double map_radius_most_km = 20015;
+
 }  // namespace divaviv

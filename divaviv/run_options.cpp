@@ -2,7 +2,7 @@
 #include "run_options.h"
 
 #include "options.h"
-#include "station_map.h"
+#include "map_chart.h"
 
 #include <charconv>
 #include <cmath>

@@ -21,10 +21,6 @@ struct map_options {
     std::string title;     // a line above the own position, any UTF-8
 };
 
-// The range a radius may take: from 100 km to just short of the antipode.
-inline constexpr double map_radius_least_km = 100;
-inline constexpr double map_radius_most_km = 20015;
-
 class station_map {
 public:
     station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options);
