@@ -36,10 +36,11 @@ int main(int argc, char** argv)
     }
     std::vector<double> west, north;
     divaviv::station_record record;
+    divaviv::record_parser parser;
     for (std::string_view text; reader.next_line_view(text);) {
         if (!divaviv::is_record_line(text))
             continue;
-        divaviv::parse_record(text, record);
+        parser.parse(text, record);
         west.push_back(-record.longitude);
         north.push_back(record.latitude);
     }

@@ -9,6 +9,7 @@ void convert_records(common::text_reader& list, const locator_position& own, rec
 {
     const great_circle_origin origin = make_origin(own.longitude, own.latitude);
     station_record record;
+    record_parser parser;
     for (std::string_view line;;) {
         const std::int64_t line_number = list.line_feeds() + 1;
         if (!list.next_line_view(line))
@@ -17,7 +18,7 @@ void convert_records(common::text_reader& list, const locator_position& own, rec
         line = line.substr(0, line.find('\0'));
         if (!is_record_line(line))
             continue;
-        const field_report report = parse_record(line, record);
+        const field_report report = parser.parse(line, record);
         if (!sink.take({line_number, record, report, course_to(origin, record.longitude, record.latitude)}))
             return;
     }

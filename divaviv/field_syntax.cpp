@@ -2,7 +2,9 @@
 #include "field_syntax.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -23,6 +25,43 @@ int digit_value(char c, int base)
     else
         return -1;
     return v < base ? v : -1;
+}
+
+// Eight bytes at a time, for runs of digits: what the byte loops below do,
+// without a branch per digit. Only where bytes are stored little-end first.
+constexpr bool eight_at_a_time = std::endian::native == std::endian::little;
+
+// The eight bytes from `p`, zeros (no digits) for those past `end`.
+std::uint64_t load_eight(const char* p, const char* end)
+{
+    std::uint64_t bytes = 0;
+    if (end - p >= 8) {
+        std::memcpy(&bytes, p, sizeof bytes);
+    } else {
+        for (int i = 0; p + i < end; ++i)
+            bytes |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    }
+    return bytes;
+}
+
+// How many of the eight bytes, from the first, are ASCII digits. Past the
+// first byte that is not, subtraction and addition may carry across bytes,
+// but only into bytes that no longer count.
+int digit_run(std::uint64_t bytes)
+{
+    std::uint64_t v = bytes - 0x3030303030303030u;
+    std::uint64_t non_digits = (v | (v + 0x7676767676767676u)) & 0x8080808080808080u;
+    return non_digits == 0 ? 8 : std::countr_zero(non_digits) / 8;
+}
+
+// The number that the first `count` (1 to 8) bytes spell, all digits.
+std::uint64_t digits_value(std::uint64_t bytes, int count)
+{
+    // The digits moved to the top, zeros (leading zeros) below them.
+    std::uint64_t v = (bytes - 0x3030303030303030u) << (8 * (8 - count));
+    v = v * 10 + (v >> 8);  // pairs of digits
+    return (((v & 0x000000FF000000FFu) * 0x000F424000000064u) +
+            (((v >> 16) & 0x000000FF000000FFu) * 0x0000271000000001u)) >> 32;
 }
 
 // The character at `p`, or NUL at the end (NUL never starts or continues a number).
@@ -101,6 +140,16 @@ bool read_char(field_cursor& cursor, char& c)
 const char* scan_integer(const char* p, const char* end, std::int16_t& value)
 {
     bool negative = take_sign(p, end);
+    if (eight_at_a_time) {
+        std::uint64_t bytes = load_eight(p, end);
+        int count = digit_run(bytes);
+        // Up to seven decimal digits, no base prefix: far inside 32 bits.
+        if (count > 0 && count < 8 && *p != '0') {
+            auto magnitude = static_cast<std::int64_t>(digits_value(bytes, count));
+            value = static_cast<std::int16_t>(static_cast<std::uint16_t>((negative ? -magnitude : magnitude) & 0xFFFF));
+            return p + count;
+        }
+    }
     int base = 10;
     if (at(p, end) == '0') {
         char next = at(p + 1, end);
@@ -139,12 +188,49 @@ namespace {
 
 constexpr double powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t scales[] = {1, 10, 100, 1000, 10'000, 100'000, 1'000'000, 10'000'000};
+
+// The common "ddd.dddd": fewer than eight digits before and after the point,
+// no exponent, read eight bytes at a time; the same value as the byte loop
+// and its fast path give (at most 14 digits, a scale of at most 1e-7).
+// nullptr for anything else.
+const char* scan_plain_decimal(const char* p, const char* end, bool negative, double& value)
+{
+    std::uint64_t bytes = load_eight(p, end);
+    int whole = digit_run(bytes);
+    if (whole == 8)
+        return nullptr;
+    std::uint64_t mantissa = whole > 0 ? digits_value(bytes, whole) : 0;
+    const char* q = p + whole;
+    int fraction = 0;
+    if (at(q, end) == '.') {
+        std::uint64_t after = load_eight(q + 1, end);
+        fraction = digit_run(after);
+        if (fraction == 8)
+            return nullptr;
+        if (fraction > 0) {
+            mantissa = mantissa * scales[fraction] + digits_value(after, fraction);
+            q += 1 + fraction;
+        } else {
+            ++q;
+        }
+    }
+    if (whole + fraction == 0 || at(q, end) == 'e' || at(q, end) == 'E')
+        return nullptr;
+    double m = static_cast<double>(mantissa);
+    double parsed = fraction > 0 ? m / powers_of_ten[fraction] : m * powers_of_ten[0];
+    value = negative ? -parsed : parsed;
+    return q;
+}
 
 }  // namespace
 
 const char* scan_real(const char* p, const char* end, double& value)
 {
     bool negative = take_sign(p, end);
+    if (eight_at_a_time)
+        if (const char* stop = scan_plain_decimal(p, end, negative, value))
+            return stop;
     const char* number_start = p;  // from_chars takes no '+', so the sign is applied here
     // The digits are gathered on the way for the fast path below; only up
     // to 15 are used, so a longer run may wrap around harmlessly.

@@ -79,10 +79,16 @@ inline constexpr field_end_table field_ends;
 
 bool ends_field(char c) { return field_ends.ends[static_cast<unsigned char>(c)]; }
 
-// Walks one line as typed.
+// Walks one line as typed. Numbers are read up to `number_end`, which may
+// lie beyond the line's end where zeros follow it: reading a zero stops a
+// number as the end of the line would, and saves the scanners their care
+// for the last bytes.
 class line_walker {
 public:
-    line_walker(const char* begin, const char* end) : p_(begin), end_(end) {}
+    line_walker(const char* begin, const char* end, const char* number_end)
+        : p_(begin), end_(end), number_end_(number_end)
+    {
+    }
 
     bool word(std::string_view& text)
     {
@@ -101,7 +107,7 @@ public:
     {
         if (go_on) {
             skip_separators();
-            if (const char* stop = scan(p_, end_, value)) {
+            if (const char* stop = scan(p_, number_end_, value)) {
                 if (stop != end_ && !ends_field(*stop))
                     problems |= partly_read;
                 p_ = stop;
@@ -121,6 +127,7 @@ private:
 
     const char* p_;
     const char* end_;
+    const char* number_end_;
 };
 
 void check_range(double value, double limit, std::uint8_t& problems)
@@ -131,10 +138,17 @@ void check_range(double value, double limit, std::uint8_t& problems)
 
 }  // namespace
 
-field_report parse_record(std::string_view line, station_record& record)
+field_report record_parser::parse(std::string_view line, station_record& record)
 {
     const char* begin = line.data();
-    line_walker walker(begin, begin + line.size());
+    const char* number_end = line.data() + line.size();
+    if (line.size() <= sizeof padded_ - padding) {
+        std::memcpy(padded_, line.data(), line.size());
+        std::memset(padded_ + line.size(), 0, padding);
+        begin = padded_;
+        number_end = padded_ + line.size() + padding;
+    }
+    line_walker walker(begin, begin + line.size(), number_end);
 
     field_report report;
     std::string_view tag, name;

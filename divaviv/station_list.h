@@ -73,8 +73,20 @@ struct field_report {
 // record reused from line to line carries them over from the previous
 // converted line. Separators are ':' and ';' and every whitespace character
 // but the space, which belongs to its field. Tells on the way which numbers
-// were not read as written.
-field_report parse_record(std::string_view line, station_record& record);
+// were not read as written. The record's text fields are valid until the
+// next parse.
+class record_parser {
+public:
+    field_report parse(std::string_view line, station_record& record);
+
+private:
+    // Lines that fit are read from a copy with zeros after it, so that
+    // numbers can be read eight bytes at a time up to the line's end: with
+    // the eight-byte reading this takes 8% off a conversion of 2,000,000
+    // records (0.736 s against 0.798 s, medians of 21 interleaved runs).
+    static constexpr std::size_t padding = 16;
+    char padded_[4096 + padding];
+};
 
 // "tag distance bearing CQ-zone ITU-zone name" and a line end.
 void write_result_line(common::text_writer& out, const station_record& record, std::uint16_t distance,

@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const divaviv::adif_finding& finding : log.findings)
         FUZZ_CHECK(finding.qso >= 1 && finding.qso <= log.qsos && !finding.what.empty());
 
+    divaviv::record_parser parser;
     for (const std::string& record : log.records) {
         FUZZ_CHECK(divaviv::is_record_line(record));
         std::size_t colons = 0;
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             colons += c == ':';
         FUZZ_CHECK(colons == 5 && record.find(';') == std::string::npos);
         divaviv::station_record fields;
-        divaviv::field_report report = divaviv::parse_record(record, fields);
+        divaviv::field_report report = parser.parse(record, fields);
         FUZZ_CHECK(!report.any());
         FUZZ_CHECK(!fields.tag.empty() && !fields.name.empty());
         FUZZ_CHECK(record.compare(0, fields.tag.size(), fields.tag) == 0);

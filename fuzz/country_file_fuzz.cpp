@@ -27,9 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     FUZZ_CHECK(!reader.failed());
+    divaviv::record_parser parser;
     for (const std::string& record : records) {
         divaviv::station_record parsed;
-        const divaviv::field_report report = divaviv::parse_record(record, parsed);
+        const divaviv::field_report report = parser.parse(record, parsed);
         FUZZ_CHECK(!report.any());
         FUZZ_CHECK(!parsed.tag.empty() && !parsed.name.empty());
         FUZZ_CHECK(parsed.tag.size() + parsed.name.size() < record.size());

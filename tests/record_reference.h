@@ -56,7 +56,7 @@ inline bool read_real(divaviv::field_cursor& cursor, double& value)
 }
 
 // Splits `line`, changed in place, into `record`; fields not read are as
-// parse_record leaves them.
+// the parser leaves them.
 inline void split_record(std::string& line, divaviv::station_record& record)
 {
     replace_char(line, ' ', '@');
@@ -88,7 +88,8 @@ inline std::string compare_record_paths(std::string_view line)
     divaviv::station_record plain = previous, fast = previous;
     std::string copy(line);
     split_record(copy, plain);
-    divaviv::field_report report = divaviv::parse_record(line, fast);
+    divaviv::record_parser parser;
+    divaviv::field_report report = parser.parse(line, fast);
 
     auto result_line = [](const divaviv::station_record& record) {
         common::memory_sink sink;

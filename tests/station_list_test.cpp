@@ -124,7 +124,7 @@ struct record_case {
 
 // Every case starts from the same previous record, so a field that is not
 // read shows up as keeping its value.
-TEST(ParseRecord, ReadsSixFieldsAndKeepsThePreviousValuesOfUnreadNumbers)
+TEST(RecordParser, ReadsSixFieldsAndKeepsThePreviousValuesOfUnreadNumbers)
 {
     const station_record previous{"OLD", "old", 1, 2.5, 3.5, 4};
     const record_case cases[] = {
@@ -149,7 +149,8 @@ TEST(ParseRecord, ReadsSixFieldsAndKeepsThePreviousValuesOfUnreadNumbers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         station_record record = previous;
-        parse_record(c.line, record);
+        record_parser parser;
+        parser.parse(c.line, record);
         EXPECT_EQ(record.tag, c.tag);
         EXPECT_EQ(record.name, c.name);
         EXPECT_EQ(record.cq_zone, c.cq_zone);
@@ -162,7 +163,7 @@ TEST(ParseRecord, ReadsSixFieldsAndKeepsThePreviousValuesOfUnreadNumbers)
 // Lines built from the pieces that matter to the split: every separator,
 // spaces and '@' inside fields, numbers of every syntax and length, signs,
 // junk glued to numbers, empty and missing fields, long lines.
-TEST(ParseRecord, GivesWhatThePlainSplitGivesOnGeneratedLines)
+TEST(RecordParser, GivesWhatThePlainSplitGivesOnGeneratedLines)
 {
     testing_support::random_bits random(2024);
     const char* const pieces[] = {":", ";", "\t", "\v", "\f", " ", "@", "::", "DL", "4U 1ITU", "Fed. Rep.",
@@ -179,7 +180,7 @@ TEST(ParseRecord, GivesWhatThePlainSplitGivesOnGeneratedLines)
     }
 }
 
-TEST(ParseRecord, ReportsTheNumbersNotReadAsWritten)
+TEST(RecordParser, ReportsTheNumbersNotReadAsWritten)
 {
     struct report_case {
         const char* line;
@@ -202,7 +203,8 @@ TEST(ParseRecord, ReportsTheNumbersNotReadAsWritten)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         station_record record;
-        field_report report = parse_record(c.line, record);
+        record_parser parser;
+        field_report report = parser.parse(c.line, record);
         EXPECT_EQ(report.problems[cq_zone_field], c.cq_zone);
         EXPECT_EQ(report.problems[latitude_field], c.latitude);
         EXPECT_EQ(report.problems[longitude_field], c.longitude);
@@ -211,12 +213,13 @@ TEST(ParseRecord, ReportsTheNumbersNotReadAsWritten)
     }
 }
 
-TEST(ParseRecord, TakesNamesOfAnyLengthWhole)
+TEST(RecordParser, TakesNamesOfAnyLengthWhole)
 {
     std::string long_name(5000, 'n');
     std::string line = "T:" + long_name + ":1:2:3:4";
     station_record record;
-    parse_record(line, record);
+    record_parser parser;
+    parser.parse(line, record);
     EXPECT_EQ(record.name, long_name);
     EXPECT_EQ(record.itu_zone, 4);
 }
