@@ -3,6 +3,7 @@
 // coordinates a station list can hold: distance and bearing stay in range,
 // and the shared-origin courses equal the formulas computed afresh.
 #include "fuzz_check.h"
+#include "fuzz_locator.h"
 #include "geometry.h"
 #include "geometry_reference.h"
 
@@ -14,17 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 6)
         return 0;
-    divaviv::locator_position own;
-    char locator[6];
-    // Map any six bytes onto a valid locator, so every input is used.
-    const char first[] = "ABCDEFGHIJKLMNOPQR", sub[] = "ABCDEFGHIJKLMNOPQRSTUVWX";
-    locator[0] = first[data[0] % 18];
-    locator[1] = first[data[1] % 18];
-    locator[2] = static_cast<char>('0' + data[2] % 10);
-    locator[3] = static_cast<char>('0' + data[3] % 10);
-    locator[4] = sub[data[4] % 24];
-    locator[5] = sub[data[5] % 24];
-    FUZZ_CHECK(divaviv::parse_locator(std::string_view(locator, 6), own));
+    const divaviv::locator_position own = fuzz_own_position(data);
     divaviv::great_circle_origin origin = divaviv::make_origin(own.longitude, own.latitude);
 
     for (std::size_t i = 6; i + 16 <= size; i += 16) {

@@ -8,6 +8,7 @@
 // one for the title's length, the title, then per station one byte for the
 // tag's length, the tag, two doubles (north, east) and a byte for suspect.
 #include "fuzz_check.h"
+#include "fuzz_locator.h"
 #include "geometry.h"
 #include "station_map.h"
 #include "text_writer.h"
@@ -158,16 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 8)
         return 0;
-    const char first[] = "ABCDEFGHIJKLMNOPQR", sub[] = "ABCDEFGHIJKLMNOPQRSTUVWX";
-    char locator[6];
-    locator[0] = first[data[0] % 18];
-    locator[1] = first[data[1] % 18];
-    locator[2] = static_cast<char>('0' + data[2] % 10);
-    locator[3] = static_cast<char>('0' + data[3] % 10);
-    locator[4] = sub[data[4] % 24];
-    locator[5] = sub[data[5] % 24];
-    divaviv::locator_position own;
-    FUZZ_CHECK(divaviv::parse_locator(std::string_view(locator, 6), own));
+    const divaviv::locator_position own = fuzz_own_position(data);
     divaviv::map_options options;
     if (data[6] != 0)
         options.radius_km = divaviv::map_radius_least_km +
@@ -177,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.title.assign(reinterpret_cast<const char*>(data + at), title_size);
     at += title_size;
 
-    divaviv::station_map chart(own, std::string_view(locator, 6), options);
+    divaviv::station_map chart(own, own.text, options);
     std::size_t stations = 0;
     while (at < size) {
         const std::size_t wanted = data[at] % 32;
