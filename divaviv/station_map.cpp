@@ -489,7 +489,9 @@ void station_map::write_title_and_legend(common::text_writer& out, std::size_t l
     const double row = 19, symbol_x = 80, text_x = 92;
     double y = legend_top;
     out.put(circle({symbol_x, y - 4}, dot_radius, std::string(" fill=\"") + dot_colour + "\""));
-    text(text_x, y, 13, plain, count_text(stations_, "Station", "Stationen") + (labelled() ? ": Punkt mit Kennung" : ""));
+    // Those beyond the rim have a line of their own below.
+    text(text_x, y, 13, plain,
+         count_text(stations_ - beyond_, "Station", "Stationen") + (labelled() ? ": Punkt mit Kennung" : ""));
     y += row;
     out.put(circle({symbol_x, y - 4}, suspect_radius,
                    std::string(" fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +

@@ -440,6 +440,7 @@ TEST_F(DivavivMap, ARadiusDrawsRingsAndMarksTheStationsBeyondOnTheRim)
     EXPECT_NE(svg.find(">Ringe alle 500 km<"), std::string::npos);
     EXPECT_NE(svg.find(">Rand: 3000 km<"), std::string::npos);
     EXPECT_NE(svg.find(">8 Stationen weiter als der Rand"), std::string::npos);
+    EXPECT_NE(svg.find(">1 Station: Punkt mit Kennung<"), std::string::npos);  // only those on the chart
     EXPECT_NE(svg.find(">DL</text>"), std::string::npos);
 
     std::vector<double> marks;  // bearings of the marks, degrees
