@@ -66,7 +66,7 @@ TEST_F(AdifImport, ReportsWhereALogCannotBeReadAndWritesNothing)
     };
     const failure cases[] = {
         {"past_end", "Error: log.adi Byte 53: Laenge reicht ueber das Dateiende\r\n"},
-        {"bad_specifier", "Error: log.adi Byte 53: Feldangabe nicht lesbar\r\n"},
+        {"unreadable_field", "Error: log.adi Byte 53: Feldangabe nicht lesbar\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -144,7 +144,7 @@ TEST(AdifLog, StopsAtTheFieldThatCannotBeRead)
     };
     const error_case cases[] = {
         {"past_end.adi", 53, "Laenge reicht ueber das Dateiende"},
-        {"bad_specifier.adi", 53, "Feldangabe nicht lesbar"},
+        {"unreadable_field.adi", 53, "Feldangabe nicht lesbar"},
     };
     for (const error_case& c : cases) {
         SCOPED_TRACE(c.file);
