@@ -117,34 +117,35 @@ constexpr std::size_t longest_entity_line = 4096;
 // Alias lines are read through in pieces of this many characters, never held.
 constexpr std::size_t alias_piece = 256;
 
+struct found_line {
+    std::int64_t number = 0;  // counted by line feeds, from 1
+    char alias_end = '\0';    // an alias line's last character; none for an entity line
+};
+
 class country_file_lines {
 public:
     explicit country_file_lines(common::text_reader& reader) : reader_(reader) {}
 
     // The next line that is not blank; false at the end of the data (or at
     // a read error, which the caller sees in the reader).
-    bool next(std::int64_t& number)
+    bool next(found_line& found)
     {
         for (;;) {
-            number = reader_.line_feeds() + 1;
+            found = {reader_.line_feeds() + 1, '\0'};
             if (!reader_.next_line_copy(piece_, alias_piece))
                 return false;
             if (!trimmed(piece_).empty() && !is_blank(piece_.front()))
                 return true;  // an entity line: its first piece
             // An alias line, or a blank one: through to its end.
-            char last = last_non_blank(piece_, '\0');
-            while (!line_ended(number) && reader_.next_line_copy(piece_, alias_piece))
-                last = last_non_blank(piece_, last);
-            if (last != '\0') {
-                alias_line_ends_with_ = last;
-                return true;
+            while (true) {
+                found.alias_end = last_non_blank(piece_, found.alias_end);
+                if (line_ended(found.number) || !reader_.next_line_copy(piece_, alias_piece))
+                    break;
             }
+            if (found.alias_end != '\0')
+                return true;
         }
     }
-
-    // For the line just found: whether it is an alias line, and its last character.
-    bool is_alias_line() const { return alias_line_ends_with_ != '\0'; }
-    char alias_end() const { return alias_line_ends_with_; }
 
     // The rest of an entity line after its first piece; false when it has
     // no end within the longest line there can be.
@@ -158,8 +159,6 @@ public:
         }
         return true;
     }
-
-    void forget_line() { alias_line_ends_with_ = '\0'; }
 
 private:
     static char last_non_blank(std::string_view text, char before)
@@ -176,7 +175,6 @@ private:
 
     common::text_reader& reader_;
     std::string piece_;
-    char alias_line_ends_with_ = '\0';
 };
 
 }  // namespace
@@ -187,16 +185,17 @@ bool read_country_file(common::text_reader& reader, std::vector<std::string>& re
     reader.skip_marker_at_start("\xEF\xBB\xBF");
     country_file_lines lines(reader);
     bool aliases_open = false;  // the last entity's alias list has not ended with ';'
-    std::int64_t number = 0, last_line = 0;
-    for (; lines.next(number); lines.forget_line()) {
+    std::int64_t last_line = 0;
+    for (found_line found; lines.next(found);) {
+        const std::int64_t number = found.number;
         last_line = number;
-        if (lines.is_alias_line()) {
+        if (found.alias_end != '\0') {
             if (!aliases_open) {
                 error = {number, records.empty() ? "Aliaszeile vor dem ersten Eintrag"
                                                  : "Aliaszeile nach dem ';' des Eintrags"};
                 return false;
             }
-            aliases_open = lines.alias_end() != ';';
+            aliases_open = found.alias_end != ';';
             continue;
         }
         if (aliases_open) {

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -125,32 +124,8 @@ TEST_F(AdifImport, ConvertedStationsAgreeWithRotctl)
     if (rotctl.empty())
         GTEST_SKIP() << "needs rotctl (libhamlib-utils)";
     copy_fixture("worked", "worked.adi");
-    auto imported = run({"--import", "worked.adi", "JO62QM"});
-    ASSERT_EQ(imported.exit_status, 0) << imported.errors;
-    write_file(dir / "VUR.DAT", imported.output);
-    auto converted = run();
-    ASSERT_EQ(converted.exit_status, 0);
-    EXPECT_EQ(converted.errors, "");  // every number read as written
-
-    std::vector<std::string> records = split(imported.output, '\n');
-    records.erase(records.begin());  // the header
-    std::vector<std::string> results = split(read_file(dir / "VUR.ERG"), '\n');
-    ASSERT_GT(records.size(), 200u);
-    ASSERT_EQ(results.size(), records.size());
-
-    const auto theirs = testing_support::rotctl_courses(rotctl, "JO62QM", records, dir.path());
-    ASSERT_EQ(theirs.size(), records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        SCOPED_TRACE(records[i] + " -> " + results[i]);
-        std::vector<std::string> result = split(results[i], ' ');
-        ASSERT_GE(result.size(), 3u);
-        double distance = std::stod(result[1]), bearing = std::stod(result[2]);
-        EXPECT_LE(std::abs(distance - theirs[i].distance), 0.5 + 0.3 + 1e-6);
-        if (distance < 20 || distance > 19'990)
-            continue;  // where a whole degree is no direction
-        double difference = std::abs(bearing - theirs[i].bearing);
-        EXPECT_LE(std::min(difference, 360.0 - difference), 1.0);
-    }
+    testing_support::expect_import_agrees_with_rotctl(DIVAVIV_PROGRAM, rotctl, "worked.adi", "JO62QM", dir.path(),
+                                                      200);
 }
 
 }  // namespace

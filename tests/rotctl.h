@@ -6,6 +6,10 @@
 
 #include "program_runner.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -54,6 +58,44 @@ inline std::vector<rotctl_course> rotctl_courses(const std::string& rotctl, cons
     for (std::size_t i = 0; i < records.size(); ++i)
         courses.push_back({std::stod(answers[2 * i]), std::stod(answers[2 * i + 1])});
     return courses;
+}
+
+// Imports a station list with `program --import SOURCE LOCATOR`, converts it
+// in `directory`, and holds every result line against rotctl's qrb: the
+// same tag; the distance within the rounding of both and rotctl's slightly
+// different Earth radius (under 0.1 km, 0.3 km at the antipode); the bearing
+// within a degree, both being whole degrees, where a bearing is a direction.
+inline void expect_import_agrees_with_rotctl(const std::string& program, const std::string& rotctl,
+                                             const std::string& source, const std::string& locator,
+                                             const std::filesystem::path& directory, std::size_t fewest_records)
+{
+    auto imported = run_program(program, {"--import", source, locator}, directory);
+    ASSERT_EQ(imported.exit_status, 0) << imported.errors;
+    write_file(directory / "VUR.DAT", imported.output);
+    auto converted = run_program(program, {}, directory);
+    ASSERT_EQ(converted.exit_status, 0);
+    EXPECT_EQ(converted.errors, "");  // every number read as written
+
+    std::vector<std::string> records = split(imported.output, '\n');
+    records.erase(records.begin());  // the header
+    std::vector<std::string> results = split(read_file(directory / "VUR.ERG"), '\n');
+    ASSERT_GT(records.size(), fewest_records);
+    ASSERT_EQ(results.size(), records.size());
+    const auto theirs = rotctl_courses(rotctl, locator, records, directory);
+    ASSERT_EQ(theirs.size(), records.size());
+
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        SCOPED_TRACE(records[i] + " -> " + results[i]);
+        std::vector<std::string> result = split(results[i], ' ');
+        ASSERT_GE(result.size(), 3u);
+        double distance = std::stod(result[1]), bearing = std::stod(result[2]);
+        EXPECT_EQ(result[0], split(records[i], ':')[0]);
+        EXPECT_LE(std::abs(distance - theirs[i].distance), 0.5 + 0.3 + 1e-6);
+        if (distance < 20 || distance > 19'990)
+            continue;  // at the own position or its antipode no heading holds
+        double difference = std::abs(bearing - theirs[i].bearing);
+        EXPECT_LE(std::min(difference, 360.0 - difference), 1.0);
+    }
 }
 
 }  // namespace testing_support
