@@ -37,6 +37,27 @@ public:
     double sum = 0;
 };
 
+// The program's output of each record, as its main() wires it, without the map.
+class output_sink final : public divaviv::record_sink {
+public:
+    output_sink(common::text_writer& result, divaviv::progress_counter& counter, divaviv::line_warnings& warnings)
+        : result_(result), counter_(counter), warnings_(warnings)
+    {
+    }
+    bool take(const divaviv::converted_record& converted) override
+    {
+        divaviv::write_result_line(result_, converted.record, converted.course.distance, converted.course.bearing);
+        warnings_.note(converted.line, converted.report);
+        counter_.count_line();
+        return !result_.failed();
+    }
+
+private:
+    common::text_writer& result_;
+    divaviv::progress_counter& counter_;
+    divaviv::line_warnings& warnings_;
+};
+
 double run_stages(const char* path, int stages, double& checksum)
 {
     auto start = std::chrono::steady_clock::now();
@@ -60,7 +81,7 @@ double run_stages(const char* path, int stages, double& checksum)
         common::text_writer result(sink), console(sink);
         divaviv::progress_counter counter(console, false);
         divaviv::line_warnings warnings;
-        divaviv::result_output output(result, counter, warnings, nullptr);
+        output_sink output(result, counter, warnings);
         divaviv::convert_records(reader, header.own_position, output);
         checksum += static_cast<double>(counter.count());
     }

@@ -24,14 +24,4 @@ void convert_records(common::text_reader& list, const locator_position& own, rec
     }
 }
 
-bool result_output::take(const converted_record& converted)
-{
-    write_result_line(result_, converted.record, converted.course.distance, converted.course.bearing);
-    warnings_.note(converted.line, converted.report);
-    if (chart_)
-        chart_->add(converted.record.tag, converted.record.latitude, converted.record.longitude, converted.report.any());
-    counter_.count_line();
-    return !result_.failed();
-}
-
 }  // namespace divaviv

@@ -5,12 +5,8 @@
 #pragma once
 
 #include "geometry.h"
-#include "line_warnings.h"
-#include "progress_counter.h"
 #include "station_list.h"
-#include "station_map.h"
 #include "text_reader.h"
-#include "text_writer.h"
 
 #include <cstdint>
 
@@ -33,24 +29,5 @@ public:
 // Converts every record line from the list's current position to its end,
 // or until the sink stops it; lines that are no record lines are passed over.
 void convert_records(common::text_reader& list, const locator_position& own, record_sink& sink);
-
-// What the program makes of each converted record: its result line, the
-// count on the console, the warnings about its numbers, and its dot on the
-// map when there is one.
-class result_output final : public record_sink {
-public:
-    result_output(common::text_writer& result, progress_counter& counter, line_warnings& warnings,
-                  station_map* chart)
-        : result_(result), counter_(counter), warnings_(warnings), chart_(chart)
-    {
-    }
-    bool take(const converted_record& converted) override;
-
-private:
-    common::text_writer& result_;
-    progress_counter& counter_;
-    line_warnings& warnings_;
-    station_map* chart_;
-};
 
 }  // namespace divaviv

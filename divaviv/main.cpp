@@ -61,6 +61,34 @@ bool write_map(const char* name, const station_map& chart, bool would_replace_a_
     return out.flush() && file.commit();
 }
 
+// What the program makes of each converted record: its result line, the
+// count on the console, the warnings about its numbers, and its dot on the
+// map when there is one.
+class result_output final : public record_sink {
+public:
+    result_output(common::text_writer& result, progress_counter& counter, line_warnings& warnings,
+                  station_map* chart)
+        : result_(result), counter_(counter), warnings_(warnings), chart_(chart)
+    {
+    }
+    bool take(const converted_record& converted) override
+    {
+        write_result_line(result_, converted.record, converted.course.distance, converted.course.bearing);
+        warnings_.note(converted.line, converted.report);
+        if (chart_)
+            chart_->add(converted.record.tag, converted.record.latitude, converted.record.longitude,
+                        converted.report.any());
+        counter_.count_line();
+        return !result_.failed();
+    }
+
+private:
+    common::text_writer& result_;
+    progress_counter& counter_;
+    line_warnings& warnings_;
+    station_map* chart_;
+};
+
 const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
                            "       DIVAVIV --import LAENDERDATEI|LOG.adi LOCATOR > VUR.DAT\n";
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """Writes the metrics of the map's label faces compiled into divaviv
-(divaviv/label_font_table.cpp).
+(divaviv/map/label_font_table.cpp).
 
-    tools/label_font.py [FONT...] > divaviv/label_font_table.cpp
+    tools/label_font.py [FONT...] > divaviv/map/label_font_table.cpp
 
 The fonts default to the two that draw "sans-serif" on Debian: DejaVu Sans
 (fonts-dejavu-core), which fontconfig gives and so rsvg-convert draws with,

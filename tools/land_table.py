@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 """Turns Natural Earth's 1:110m countries into the land table compiled into
-divaviv's map (divaviv/land_table.cpp).
+divaviv's map (divaviv/map/land_table.cpp).
 
-    tools/land_table.py [SHAPEFILE] > divaviv/land_table.cpp
+    tools/land_table.py [SHAPEFILE] > divaviv/map/land_table.cpp
 
 The shapefile defaults to the copy Debian ships in python3-geopandas
 (naturalearth_lowres: Natural Earth 1:110m Admin 0 countries, version 5.1,
