@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "geometry.h"
 
+#include "text_basics.h"
+
 #include <cmath>
 
 namespace divaviv {
@@ -63,8 +65,6 @@ std::uint16_t bearing_from(const great_circle_origin& origin, central_angle angl
     return d == 360 ? 0 : d;
 }
 
-char upper_case(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // The offset of `c` from `base`, or -1 when it lies outside [base, base + count).
 int offset_in(char c, char base, int count)
 {
@@ -88,7 +88,7 @@ bool parse_locator(std::string_view text, locator_position& position)
     int east_steps[5] = {}, north_steps[5] = {};
     for (std::size_t i = 0; i < length; ++i) {
         const auto& pair = pairs[i / 2];
-        char c = pair.base == 'A' ? upper_case(text[i]) : text[i];
+        char c = pair.base == 'A' ? common::ascii_upper(text[i]) : text[i];
         int offset = offset_in(c, pair.base, pair.count);
         if (offset < 0)
             return false;

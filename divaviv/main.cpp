@@ -14,10 +14,10 @@
 #include "run_options.h"
 #include "station_list.h"
 #include "station_map.h"
+#include "text_basics.h"
 #include "text_reader.h"
 #include "text_writer.h"
 
-#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,17 +33,8 @@ std::string dos_name(std::string_view argument)
 {
     std::string name(argument);
     for (std::size_t i = common::directory_part_length(name); i < name.size(); ++i)
-        if (name[i] >= 'a' && name[i] <= 'z')
-            name[i] = static_cast<char>(name[i] - 'a' + 'A');
+        name[i] = common::ascii_upper(name[i]);
     return name;
-}
-
-// Two decimals, an exact half going to the even digit, as printf does.
-std::string fixed2(double value)
-{
-    char text[400];
-    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    return std::string(text, result.ptr);
 }
 
 // The map after the run, replacing an old one only when complete; one that
@@ -266,8 +257,8 @@ int convert(const run_options& options)
 
     // 7. Own position and the two file names.
     const locator_position& own = header.own_position;
-    const std::string own_line = "Eigener Locator: " + header.locator_as_typed + " = " + fixed2(own.latitude) +
-                                 "N " + fixed2(own.longitude) + "O";
+    const std::string own_line = "Eigener Locator: " + header.locator_as_typed + " = " + common::fixed_point(own.latitude, 2) +
+                                 "N " + common::fixed_point(own.longitude, 2) + "O";
     console.put(own_line + "\n");
     console.put(input_name + " --> " + output_name + "\n");
 

@@ -2,6 +2,7 @@
 #include "station_list.h"
 
 #include "field_syntax.h"
+#include "text_basics.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,16 +10,9 @@
 namespace divaviv {
 namespace {
 
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool starts_with_ignoring_case(std::string_view word, std::string_view prefix)
 {
-    if (word.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (ascii_lower(word[i]) != ascii_lower(prefix[i]))
-            return false;
-    return true;
+    return word.size() >= prefix.size() && common::equal_ignoring_case(word.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace

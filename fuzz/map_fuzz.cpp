@@ -11,6 +11,7 @@
 #include "fuzz_locator.h"
 #include "geometry.h"
 #include "station_map.h"
+#include "text_basics.h"
 #include "text_writer.h"
 
 #include <cstdint>
@@ -24,20 +25,7 @@ namespace {
 // The bytes of a well-formed UTF-8 character at `at`, or 0.
 std::size_t utf8_length(std::string_view text, std::size_t at)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    unsigned char first = byte(0);
-    if (first < 0x80)
-        return 1;
-    std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 ? 2 : 0;
-    if (length == 0 || first > 0xF4 || at + length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-    if ((first == 0xE0 && byte(1) < 0xA0) || (first == 0xED && byte(1) >= 0xA0) ||
-        (first == 0xF0 && byte(1) < 0x90) || (first == 0xF4 && byte(1) >= 0x90))
-        return 0;
-    return length;
+    return common::first_utf8_character(text.substr(at)).length;
 }
 
 bool is_name_char(char c)

@@ -2,6 +2,7 @@
 #include "adif_log.h"
 
 #include "geometry.h"
+#include "text_basics.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +14,11 @@
 
 namespace divaviv {
 namespace {
+
+using common::ascii_upper;
+using common::equal_ignoring_case;
+using common::is_blank_or_control;
+using common::trimmed;
 
 // Reads ahead through one fixed buffer; what lies before the cursor may be
 // dropped at the next refill.
@@ -65,53 +71,12 @@ private:
 };
 
 unsigned char byte(const char* p) { return static_cast<unsigned char>(*p); }
-bool continues(const char* p, unsigned char low = 0x80, unsigned char high = 0xBF)
-{
-    return byte(p) >= low && byte(p) <= high;
-}
 
 // The bytes of the character at `p`: a well-formed UTF-8 sequence counts as
 // one character, every other byte as one of its own.
 std::size_t character_length(const char* p, const char* end)
 {
-    unsigned char b = byte(p);
-    if (b < 0xC2 || b > 0xF4)
-        return 1;
-    std::size_t n = b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    if (static_cast<std::size_t>(end - p) < n)
-        return 1;
-    // The second byte's range rules out overlong forms and surrogates.
-    unsigned char low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-    unsigned char high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-    if (!continues(p + 1, low, high))
-        return 1;
-    for (std::size_t i = 2; i < n; ++i)
-        if (!continues(p + i))
-            return 1;
-    return n;
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool equal_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i]))
-            return false;
-    return true;
-}
-
-bool is_space_or_control(char c) { return byte(&c) <= 0x20 || c == 0x7F; }
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && is_space_or_control(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_space_or_control(text.back()))
-        text.remove_suffix(1);
-    return text;
+    return std::max<std::size_t>(1, common::first_utf8_character({p, static_cast<std::size_t>(end - p)}).length);
 }
 
 // What a field name may hold: no control bytes, none of ":<>,{}".
@@ -142,7 +107,7 @@ used_field field_named(std::string_view name)
         return other_field;
     char name_upper[14];
     for (std::size_t i = 0; i < name.size(); ++i)
-        name_upper[i] = upper(name[i]);
+        name_upper[i] = ascii_upper(name[i]);
     for (int f = 0; f < used_fields; ++f)
         if (used_names[f].size() == name.size() && used_names[f][0] == name_upper[0] &&
             std::memcmp(used_names[f].data(), name_upper, name.size()) == 0)
@@ -164,7 +129,7 @@ bool adif_degrees(std::string_view text, char positive, char negative, double li
     text = trimmed(text);
     if (text.empty())
         return false;
-    char hemisphere = upper(text.front());
+    char hemisphere = ascii_upper(text.front());
     if (hemisphere != positive && hemisphere != negative)
         return false;
     text.remove_prefix(1);
@@ -270,7 +235,7 @@ std::string shown_call(std::string_view text)
 {
     std::string call(trimmed(text).substr(0, 32));
     for (char& c : call)
-        c = is_space_or_control(c) ? ' ' : upper(c);
+        c = is_blank_or_control(c) ? ' ' : ascii_upper(c);
     return call;
 }
 
@@ -556,7 +521,7 @@ std::string log_reader::take_station()
     if (call.empty())
         return "kein Rufzeichen (CALL)";
     for (char c : call)
-        if (is_space_or_control(c) || c == ':' || c == ';')
+        if (is_blank_or_control(c) || c == ':' || c == ';')
             return "Rufzeichen mit Leer- oder Trennzeichen";
     int cq = 0, itu = 0;
     if (!adif_zone(fields_[cqz_field], 40, cq))
@@ -593,7 +558,7 @@ std::string log_reader::take_station()
                                    static_cast<std::int32_t>(ten_thousandths(east))};
     key_.clear();
     for (char c : call)
-        key_ += upper(c);
+        key_ += ascii_upper(c);
     std::size_t tag_size = key_.size();
     char bytes[sizeof units];
     std::memcpy(bytes, units, sizeof units);

@@ -1,22 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "country_file.h"
 
+#include "text_basics.h"
+
 #include <charconv>
 #include <string_view>
 
 namespace divaviv {
 namespace {
 
+// Alias lines are indented.
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && is_blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
+using common::trimmed;
 
 bool all_digits(std::string_view text)
 {

@@ -5,9 +5,9 @@
 #include "label_layout.h"
 #include "land_outline.h"
 #include "svg_path.h"
+#include "text_basics.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -42,13 +42,6 @@ constexpr std::size_t rim_bins = 3600;  // tenths of a degree of bearing
 
 std::string number(double pixels) { return std::to_string(to_units(pixels)); }
 
-std::string fixed2(double value)
-{
-    char text[400];
-    auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    return std::string(text, result.ptr);
-}
-
 // Text for XML from a list: the markup characters escaped, anything but
 // printable ASCII shown as '?' (a list's bytes have no declared encoding),
 // as label_font measures it.
@@ -70,29 +63,17 @@ std::string xml_text(std::string_view text)
     return out;
 }
 
-// The length of the UTF-8 sequence at the start of `text` that XML takes as
-// a character, or 0: no overlong forms, surrogates, code points beyond
-// U+10FFFF, controls but tab, or U+FFFE and U+FFFF.
+// The length of the UTF-8 character at the start of `text` that XML takes
+// as a character, or 0: controls but tab, C1 controls, U+FFFE and U+FFFF
+// are none.
 std::size_t xml_character_length(std::string_view text)
 {
-    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(0);
-    if (first < 0x80)
-        return first >= 0x20 && first != 0x7F ? 1 : (first == '\t' ? 1 : 0);
-    std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 0;
-    if (length == 0 || first > 0xF4 || text.size() < length)
+    const common::utf8_character c = common::first_utf8_character(text);
+    const std::uint32_t code = c.code_point;
+    if (c.length == 0 || (code < 0x20 && code != '\t') || (code >= 0x7F && code < 0xA0) || code == 0xFFFE ||
+        code == 0xFFFF)
         return 0;
-    std::uint32_t code = first & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        code = code << 6 | (byte(i) & 0x3F);
-    }
-    static constexpr std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code == 0xFFFE ||
-        code == 0xFFFF || (code >= 0x80 && code < 0xA0))
-        return 0;
-    return length;
+    return c.length;
 }
 
 // Text for XML from the command line: UTF-8 kept, the markup characters
@@ -114,16 +95,6 @@ std::string xml_utf8(std::string_view text)
         text.remove_prefix(length);
     }
     return out;
-}
-
-// At most `size` bytes of `text`, not ending inside a character.
-std::string_view cut_utf8(std::string_view text, std::size_t size)
-{
-    if (text.size() <= size)
-        return text;
-    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
-        --size;
-    return text.substr(0, size);
 }
 
 map_point on_circle(double radius, double bearing_degrees)
@@ -162,7 +133,7 @@ std::string count_text(std::uint64_t count, const char* one, const char* many)
 std::string map_position_text(double north, double east)
 {
     auto part = [](double value, char positive, char negative) {
-        std::string digits = fixed2(std::abs(value));
+        std::string digits = common::fixed_point(std::abs(value), 2);
         bool zero = digits.find_first_not_of("0.") == std::string::npos;
         return digits + (value < 0 && !zero ? negative : positive);
     };
@@ -178,8 +149,8 @@ station_map::station_map(double own_north, double own_east, std::string_view loc
                          const map_options& options)
     : projection_(own_north, own_east, centre, rim, options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
       full_(!(options.radius_km > 0)),
-      own_line_(std::string(cut_utf8(locator_as_typed, 16)) + "  " + map_position_text(own_north, own_east)),
-      title_(cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
+      own_line_(std::string(common::cut_utf8(locator_as_typed, 16)) + "  " + map_position_text(own_north, own_east)),
+      title_(common::cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
     dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
     suspect_dots_.bits.resize(dots_.bits.size());
@@ -476,7 +447,7 @@ void station_map::write_title_and_legend(common::text_writer& out, std::size_t l
         while (!shown.empty() && label_text_width(shown, size) > widest) {
             if (shown.size() >= ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
                 shown.resize(shown.size() - ellipsis.size());
-            shown = std::string(cut_utf8(shown, shown.size() - 1)) + ellipsis;
+            shown = std::string(common::cut_utf8(shown, shown.size() - 1)) + ellipsis;
         }
         text(middle, 36, size, centred, xml_utf8(shown));
         text(middle, 64, 18, centred, xml_text(own_line_));
