@@ -101,16 +101,8 @@ constexpr std::string_view used_names[used_fields] = {"CALL", "LAT", "LON", "GRI
 
 used_field field_named(std::string_view name)
 {
-    // Most fields of a log are not used: their length alone tells most of them.
-    constexpr std::uint32_t used_lengths = 1u << 3 | 1u << 4 | 1u << 7 | 1u << 10 | 1u << 14;
-    if (name.size() > 14 || !(used_lengths >> name.size() & 1))
-        return other_field;
-    char name_upper[14];
-    for (std::size_t i = 0; i < name.size(); ++i)
-        name_upper[i] = ascii_upper(name[i]);
     for (int f = 0; f < used_fields; ++f)
-        if (used_names[f].size() == name.size() && used_names[f][0] == name_upper[0] &&
-            std::memcmp(used_names[f].data(), name_upper, name.size()) == 0)
+        if (used_names[f].size() == name.size() && equal_ignoring_case(used_names[f], name))
             return static_cast<used_field>(f);
     return other_field;
 }
@@ -177,40 +169,11 @@ bool adif_zone(const field_value& field, int limit, int& zone)
     return zone <= limit;
 }
 
-// Degrees in ten thousandths, rounded to nearest, ties to even, from the
-// exact binary value, as printf("%.4f") rounds: v = m * 2^e with an integer
-// m below 2^53, so v * 10^4 = (m * 625) * 2^(e + 4), and m * 625 fits 64
-// bits. Only for |v| <= 180 (below 2^8), so that the shift is at least 41.
-// Measured a tenth of a second faster over a million QSOs than std::to_chars.
-std::int64_t ten_thousandths(double value)
+// Degrees with four decimals (about 10 m), "-0.0000" written unsigned.
+std::string four_decimals(double degrees)
 {
-    int exponent = 0;
-    double fraction = std::frexp(value < 0 ? -value : value, &exponent);
-    auto scaled = static_cast<std::uint64_t>(std::ldexp(fraction, 53)) * 625u;
-    int shift = 53 - 4 - exponent;  // v * 10^4 = scaled / 2^shift
-    std::uint64_t units;
-    if (shift >= 64) {
-        units = 0;  // below 2^-11: far below half a unit
-    } else {
-        units = scaled >> shift;
-        std::uint64_t rest = scaled & ((std::uint64_t{1} << shift) - 1), half = std::uint64_t{1} << (shift - 1);
-        if (rest > half || (rest == half && (units & 1)))
-            ++units;
-    }
-    return value < 0 ? -static_cast<std::int64_t>(units) : static_cast<std::int64_t>(units);
-}
-
-// Ten thousandths as degrees with four decimals: "-12.3456"; zero unsigned.
-void append_degrees(std::string& text, std::int64_t units)
-{
-    if (units < 0)
-        text += '-';
-    std::uint64_t magnitude = static_cast<std::uint64_t>(units < 0 ? -units : units);
-    text += std::to_string(magnitude / 10000);
-    char decimals[6] = {'.'};
-    for (int i = 4; i >= 1; --i, magnitude /= 10)
-        decimals[i] = static_cast<char>('0' + magnitude % 10);
-    text.append(decimals, 5);
+    std::string text = common::fixed_point(degrees, 4);
+    return text == "-0.0000" ? text.substr(1) : text;
 }
 
 // The name as the station list can hold it: its separators turned into
@@ -239,67 +202,6 @@ std::string shown_call(std::string_view text)
     return call;
 }
 
-// The stations kept, by key: open addressing over a table of slots that
-// hold short keys themselves, so that a lookup costs one cache miss, not
-// the two or three of a node-based set (bucket, node, heap string); it
-// saved 0.15 s of a million-QSO read. Longer keys (calls beyond 19
-// characters) go to a plain set.
-class station_keys {
-public:
-    // True when `key` is new, and then remembers it.
-    bool insert(std::string_view key)
-    {
-        if (key.size() > sizeof(slot::key))
-            return long_keys_.insert(std::string(key)).second;
-        if ((used_ + 1) * 2 > slots_.size())
-            grow();
-        std::uint32_t hash = hash_of(key);
-        for (std::size_t i = hash & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            slot& s = slots_[i];
-            if (s.size == 0) {
-                s.size = static_cast<std::uint8_t>(key.size());
-                s.hash = hash;
-                key.copy(s.key, key.size());
-                ++used_;
-                return true;
-            }
-            if (s.hash == hash && s.size == key.size() && std::memcmp(s.key, key.data(), key.size()) == 0)
-                return false;
-        }
-    }
-
-private:
-    struct slot {
-        std::uint32_t hash;
-        std::uint8_t size;  // 0: free (keys are never empty)
-        char key[27];
-    };
-    static std::uint32_t hash_of(std::string_view key)
-    {
-        std::uint64_t h = 0xcbf29ce484222325u;  // FNV-1a
-        for (char c : key)
-            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
-        return static_cast<std::uint32_t>(h ^ h >> 32);
-    }
-    void grow()
-    {
-        std::vector<slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
-        old.swap(slots_);
-        for (const slot& s : old) {
-            if (s.size == 0)
-                continue;
-            std::size_t i = s.hash & (slots_.size() - 1);
-            while (slots_[i].size != 0)
-                i = (i + 1) & (slots_.size() - 1);
-            slots_[i] = s;
-        }
-    }
-
-    std::vector<slot> slots_;
-    std::size_t used_ = 0;
-    std::unordered_set<std::string> long_keys_;
-};
-
 class log_reader {
 public:
     explicit log_reader(common::byte_source& source) : in_(source) {}
@@ -320,8 +222,7 @@ private:
     adif_log log_;
     field_value fields_[used_fields];
     bool any_field_ = false;  // a field has been read since the last <EOR> or <EOH>
-    station_keys seen_;  // call and position of every station kept
-    std::string key_;
+    std::unordered_set<std::string> seen_;  // call and position of every station kept
 };
 
 adif_log log_reader::read()
@@ -368,15 +269,6 @@ log_reader::step log_reader::next_tag()
     for (;;) {
         if (!in_.ensure(1))
             return step::stop;
-        // Fields are mostly apart by a blank or a line end: look at a few
-        // bytes before handing the search to memchr.
-        const char* near_end = std::min(in_.end, in_.cursor + 4);
-        while (in_.cursor != near_end && *in_.cursor != '<')
-            ++in_.cursor;
-        if (in_.cursor != near_end)
-            break;
-        if (in_.cursor == in_.end)
-            continue;
         const char* open = static_cast<const char*>(std::memchr(in_.cursor, '<', static_cast<std::size_t>(in_.end - in_.cursor)));
         if (open) {
             in_.cursor = open;
@@ -464,15 +356,10 @@ log_reader::step log_reader::take_value(std::uint64_t length, field_value* into,
                 return in_.failed() ? step::stop : fail(start, "Laenge reicht ueber das Dateiende");
         }
         if (!by_characters && byte(in_.cursor) < 0x80) {
-            // The common case: plain ASCII up to the end of the value or the window.
+            // Plain ASCII up to the end of the value or of what is buffered.
             std::size_t ahead = static_cast<std::size_t>(in_.end - in_.cursor);
             std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length - bytes, ahead));
             std::size_t i = 0;
-            for (std::uint64_t word; i + 8 <= n; i += 8) {
-                std::memcpy(&word, in_.cursor + i, 8);
-                if (word & 0x8080808080808080u)
-                    break;
-            }
             while (i < n && byte(in_.cursor + i) < 0x80)
                 ++i;
             in_.cursor += i;
@@ -551,19 +438,9 @@ std::string log_reader::take_station()
         return fields_[lat_field].present || fields_[lon_field].present ? "LAT/LON nicht lesbar"
                                                                         : "kein Standort (LAT/LON, GRIDSQUARE)";
 
-    // The key: the tag, then the two coordinates as they will be written,
-    // in ten thousandths of a degree, four bytes each; short enough for most
-    // calls to stay inside a slot of the table.
-    const std::int32_t units[2] = {static_cast<std::int32_t>(ten_thousandths(north)),
-                                   static_cast<std::int32_t>(ten_thousandths(east))};
-    key_.clear();
-    for (char c : call)
-        key_ += ascii_upper(c);
-    std::size_t tag_size = key_.size();
-    char bytes[sizeof units];
-    std::memcpy(bytes, units, sizeof units);
-    key_.append(bytes, sizeof bytes);
-    if (!seen_.insert(key_))
+    // One station per call and position as written.
+    const std::string tag = common::upper_cased(call), latitude = four_decimals(north), longitude = four_decimals(east);
+    if (!seen_.insert(tag + ':' + latitude + ':' + longitude).second)
         return {};
 
     std::string name;
@@ -571,13 +448,9 @@ std::string log_reader::take_station()
         if (fields_[f].present && !(name = list_name(fields_[f].data)).empty())
             break;
     if (name.empty())
-        name = key_.substr(0, tag_size);
-    std::string record = key_.substr(0, tag_size);
-    record.append(":").append(name).append(":").append(std::to_string(cq)).append(":");
-    append_degrees(record, units[0]);
-    record += ':';
-    append_degrees(record, units[1]);
-    record.append(":").append(std::to_string(itu));
+        name = tag;
+    std::string record = tag + ':' + name + ':' + std::to_string(cq) + ':' + latitude + ':' + longitude + ':' +
+                         std::to_string(itu);
     log_.records.push_back(std::move(record));
     return {};
 }
