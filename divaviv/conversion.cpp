@@ -7,7 +7,7 @@ namespace divaviv {
 
 void convert_records(common::text_reader& list, const locator_position& own, record_sink& sink)
 {
-    const great_circle_origin origin = make_origin(own.longitude, own.latitude);
+    const great_circle_origin origin = make_origin(own.latitude, own.longitude);
     station_record record;
     record_parser parser;
     for (std::string_view line;;) {
@@ -19,7 +19,7 @@ void convert_records(common::text_reader& list, const locator_position& own, rec
         if (!is_record_line(line))
             continue;
         const field_report report = parser.parse(line, record);
-        if (!sink.take({line_number, record, report, course_to(origin, record.longitude, record.latitude)}))
+        if (!sink.take({line_number, record, report, course_to(origin, record.latitude, record.longitude)}))
             return;
     }
 }

@@ -129,14 +129,14 @@ bool parse_locator(std::string_view text, locator_position& position)
 
 // The formula counts longitudes west-positive: each is negated once, here,
 // on its way in (negation is exact, so no result changes by it).
-great_circle_origin make_origin(double own_east, double own_north)
+great_circle_origin make_origin(double own_north, double own_east)
 {
     double l1 = -own_east * degree;
     double p1 = own_north * degree;
     return {l1, std::sin(p1), std::cos(p1)};
 }
 
-great_circle_course course_to(const great_circle_origin& origin, double east, double north)
+great_circle_course course_to(const great_circle_origin& origin, double north, double east)
 {
     double l2 = -east * degree;
     double p2 = north * degree;

@@ -43,7 +43,8 @@ struct great_circle_course {
     std::uint16_t bearing;   // whole degrees clockwise from north, 0 to 359
 };
 
-great_circle_origin make_origin(double own_east, double own_north);
-great_circle_course course_to(const great_circle_origin& origin, double east, double north);
+// Positions are taken north first, then east, as everywhere in divaviv.
+great_circle_origin make_origin(double own_north, double own_east);
+great_circle_course course_to(const great_circle_origin& origin, double north, double east);
 
 }  // namespace divaviv

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 6)
         return 0;
     const divaviv::locator_position own = fuzz_own_position(data);
-    divaviv::great_circle_origin origin = divaviv::make_origin(own.longitude, own.latitude);
+    divaviv::great_circle_origin origin = divaviv::make_origin(own.latitude, own.longitude);
 
     for (std::size_t i = 6; i + 16 <= size; i += 16) {
         double north, east;
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&east, data + i + 8, 8);
         if (!std::isfinite(north) || !std::isfinite(east))
             continue;  // a parsed line never gives these
-        divaviv::great_circle_course course = divaviv::course_to(origin, east, north);
+        divaviv::great_circle_course course = divaviv::course_to(origin, north, east);
         FUZZ_CHECK(course.distance <= 20016);
         FUZZ_CHECK(course.bearing <= 359);
         FUZZ_CHECK(course.distance == testing_support::great_circle_distance(-own.longitude, own.latitude, -east, north));

@@ -118,7 +118,7 @@ TEST(GreatCircle, DistancesAndBearingsFromJO40HD)
 {
     locator_position own;
     ASSERT_TRUE(parse_locator("JO40HD", own));
-    const great_circle_origin origin = make_origin(own.longitude, own.latitude);
+    const great_circle_origin origin = make_origin(own.latitude, own.longitude);
     const course_case cases[] = {
         {51.0, 10.0, 136, 45},     {40.0, -74.0, 6248, 294}, {-33.9, 151.2, 16488, 74},
         {46.2, 6.1, 477, 204},     {60.0, 8.625, 1096, 0},   {50.0, 8.625, 16, 180},
@@ -126,7 +126,7 @@ TEST(GreatCircle, DistancesAndBearingsFromJO40HD)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.north) + " " + std::to_string(c.east));
-        great_circle_course course = course_to(origin, c.east, c.north);
+        great_circle_course course = course_to(origin, c.north, c.east);
         EXPECT_EQ(course.distance, c.distance);
         EXPECT_EQ(course.bearing, c.bearing);
     }
@@ -144,7 +144,7 @@ TEST(GreatCircle, StaysInRangeAtTheExtremes)
                                 {5e-324, -5e-324}};
     for (const auto& own : corners)
         for (const auto& p : points) {
-            great_circle_course course = course_to(make_origin(own.longitude, own.latitude), p[1], p[0]);
+            great_circle_course course = course_to(make_origin(own.latitude, own.longitude), p[0], p[1]);
             EXPECT_LE(course.distance, 20016u);
             EXPECT_LE(course.bearing, 359u);
         }
@@ -159,11 +159,11 @@ TEST(GreatCircle, CoursesFromASharedOriginMatchTheFormulasComputedAfresh)
         SCOPED_TRACE(locator);
         locator_position own;
         ASSERT_TRUE(parse_locator(locator, own));
-        const great_circle_origin origin = make_origin(own.longitude, own.latitude);
+        const great_circle_origin origin = make_origin(own.latitude, own.longitude);
         for (int lat = -90; lat <= 90; lat += 7)
             for (int lon = -180; lon <= 180; lon += 11) {
                 const double north = lat + 0.37, east = lon + 0.91;
-                great_circle_course course = course_to(origin, east, north);
+                great_circle_course course = course_to(origin, north, east);
                 EXPECT_EQ(course.distance,
                           testing_support::great_circle_distance(-own.longitude, own.latitude, -east, north));
                 EXPECT_EQ(course.bearing,

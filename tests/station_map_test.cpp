@@ -76,11 +76,11 @@ TEST(AzimuthalProjection, AgreesWithTheResultFileOnEveryStation)
     testing_support::random_bits random(5);
     for (auto [north, east] : {std::pair{52.52, 13.375}, std::pair{-33.85, 151.21}, std::pair{21.31, -157.88}}) {
         azimuthal_projection projection(north, east, centre, rim);
-        great_circle_origin origin = make_origin(east, north);
+        great_circle_origin origin = make_origin(north, east);
         for (int i = 0; i < 20000; ++i) {
             double station_north = random.below(17'800'001) / 100'000.0 - 89.0;
             double station_east = random.below(36'000'000) / 100'000.0 - 180.0;
-            great_circle_course course = course_to(origin, station_east, station_north);
+            great_circle_course course = course_to(origin, station_north, station_east);
             auto placed = projection.place(station_north, station_east);
             if (course.distance < 50 || course.distance > 19'950)
                 continue;  // where a bearing is no direction
