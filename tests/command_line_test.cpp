@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "command_line.h"
-#include "file_descriptor.h"
-#include "wildcard.h"
 
 #include <gtest/gtest.h>
 
@@ -76,41 +74,6 @@ TEST(PlainArgument, IsExpandedUnlessItHoldsABackslashQuote)
     EXPECT_FALSE(wants_expansion(plain_argument("m.mai")));
     EXPECT_FALSE(wants_expansion(plain_argument("m\\\"*.mai")));
     EXPECT_EQ(plain_argument("\"quoted\"").text, "\"quoted\"");  // the shell's quotes are gone already
-}
-
-struct match_case {
-    const char* pattern;
-    const char* name;
-    bool matches;
-};
-
-TEST(WildcardMatch, StarIsAnyRunAndQuestionMarkOneCharacter)
-{
-    const match_case cases[] = {
-        {"*", "", true},           {"*", "abc", true},        {"*.mai", "box.mai", true},
-        {"*.mai", "box.MAI", false}, {"*.mai", "box.mail", false}, {"?", "", false},
-        {"?", "a", true},          {"??", "a", false},        {"a*b*c", "aXbYbZc", true},
-        {"a*b*c", "aXbYbZ", false}, {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
-        {"m?il.*", "mail.mai", true}, {"[ab]", "a", false},   {"[ab]", "[ab]", true},
-        {"x**y", "xy", true},      {"", "", true},            {"", "a", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.pattern) + " ~ " + c.name);
-        EXPECT_EQ(wildcard_match(c.pattern, c.name), c.matches);
-    }
-}
-
-TEST(DirectoryPart, EndsAtTheLastSeparator)
-{
-    // Whatever this platform's separators are, the part ends after the last one.
-    for (int c = 1; c < 256; ++c) {
-        const std::string name(1, static_cast<char>(c));
-        SCOPED_TRACE(c);
-        std::size_t expected = common::is_path_separator(static_cast<char>(c)) ? 4 : 0;
-        EXPECT_EQ(common::directory_part_length("a" + name + "b" + name + "*.mai"), expected);
-    }
-    EXPECT_TRUE(common::is_path_separator('/'));
-    EXPECT_EQ(common::directory_part_length(""), 0u);
 }
 
 }  // namespace

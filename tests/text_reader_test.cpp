@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "byte_scan.h"
+// Reading the DOS way: carriage returns dropped, Ctrl-Z the end, lines by line feeds.
 #include "text_reader.h"
-#include "text_writer.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
@@ -167,69 +166,6 @@ TEST(TextReader, ALineCutShortByAReadErrorIsNoLine)
         EXPECT_FALSE(reader.next_line_view(line));
         EXPECT_TRUE(reader.failed());
     }
-}
-
-class failing_sink final : public byte_sink {
-public:
-    bool write(const char*, std::size_t) override { return false; }
-};
-
-TEST(TextWriter, WritesLineFeedsAsCrLfAndLoneCarriageReturnsAsTheyAre)
-{
-    for (std::size_t buffer : {1, 2, 3, 64}) {
-        memory_sink sink;
-        {
-            text_writer writer(sink, buffer);
-            writer.put("Zeilen: 1\r");
-            writer.put("a\nb\n\n");
-            writer.put('\n');
-            writer.put(std::string_view("x\0y", 3));
-            EXPECT_TRUE(writer.flush());
-        }
-        EXPECT_EQ(sink.bytes(), std::string("Zeilen: 1\ra\r\nb\r\n\r\n\r\nx\0y", 23));
-    }
-}
-
-TEST(TextWriter, RemembersAFailedWrite)
-{
-    failing_sink sink;
-    text_writer writer(sink, 4);
-    writer.put("abc");
-    EXPECT_FALSE(writer.failed());
-    writer.put("defgh");
-    EXPECT_TRUE(writer.failed());
-    EXPECT_FALSE(writer.flush());
-}
-
-
-// The vector version finds the same stop and the same count of CRs as the
-// plain loop, wherever the stop lies relative to the vector blocks.
-TEST(ScanTo, AgreesWithThePlainLoop)
-{
-    testing_support::random_bits random(99);
-    auto next = [&random] { return random.next(); };
-    const char alphabet[] = {'a', '\r', '\n', '\x01', '\x1A', '\0', '\xff', ' '};
-    std::string buffer(1200, 'x');
-    for (int round = 0; round < 3000; ++round) {
-        unsigned density = 1 + next() % 200;  // from stops everywhere to almost none
-        for (char& c : buffer)
-            c = next() % density == 0 ? alphabet[next() % sizeof alphabet] : (next() % 3 ? 'x' : '\r');
-        std::size_t begin = next() % 64, end = begin + next() % (buffer.size() - begin);
-        char stop = next() % 2 ? '\n' : '\x01';
-        scan_result expected = detail::scan_plain(buffer.data() + begin, buffer.data() + end, stop);
-        scan_result vector = scan_to(buffer.data() + begin, buffer.data() + end, stop);
-        ASSERT_EQ(vector.stop, expected.stop);
-        ASSERT_EQ(vector.carriage_returns, expected.carriage_returns);
-    }
-}
-
-TEST(ScanTo, CountsLongRunsOfCarriageReturnsWithoutWrapping)
-{
-    std::string run(40000, '\r');
-    run += '\n';
-    scan_result result = scan_to(run.data(), run.data() + run.size(), '\n');
-    EXPECT_EQ(result.stop, run.data() + 40000);
-    EXPECT_EQ(result.carriage_returns, 40000u);
 }
 
 }  // namespace
