@@ -178,6 +178,14 @@ std::string read_file(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+std::set<std::string> names_in(const std::filesystem::path& directory)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
 namespace {
 
 std::string escaped(const std::string& bytes, std::size_t from, std::size_t count)

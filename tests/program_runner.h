@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ private:
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string read_file(const std::filesystem::path& path);
+// The names in a directory, hidden ones included.
+std::set<std::string> names_in(const std::filesystem::path& directory);
 
 // Shows where two byte strings first differ, with the bytes around it
 // escaped, for assertion messages.
