@@ -3,6 +3,7 @@
 #include "replacement_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,21 +11,50 @@
 
 namespace common::replacement_platform {
 
-bool exists_but_is_not_regular(const char* path)
+bool resolve_target(const std::string& target, std::string& file)
 {
-    struct stat st;
-    return ::stat(path, &st) == 0 && !S_ISREG(st.st_mode);
+    file = target;
+    // As many links as the system itself follows in a path before ELOOP.
+    for (int links = 0; links < 40; ++links) {
+        struct stat st;
+        if (::lstat(file.c_str(), &st) != 0)
+            return errno == ENOENT;  // a new file, or where a dangling link points
+        if (!S_ISLNK(st.st_mode))
+            return S_ISREG(st.st_mode);
+        char link[PATH_MAX];
+        ssize_t length = ::readlink(file.c_str(), link, sizeof link);
+        if (length <= 0 || static_cast<std::size_t>(length) == sizeof link)
+            return false;
+        // A relative link is read from the directory the link is in.
+        std::string next(link, static_cast<std::size_t>(length));
+        file = next[0] == '/' ? next : file.substr(0, directory_part_length(file)) + next;
+    }
+    return false;
 }
 
-int process_number() { return static_cast<int>(::getpid()); }
+unsigned process_number() { return static_cast<unsigned>(::getpid()); }
 
-int create_new(const std::string& name, bool& existed)
+int create_new(const std::string& name, const std::string& replacing, bool& existed)
 {
+    struct stat old;
+    const bool has_old = ::stat(replacing.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    // Only the owner's permissions at first: no one else can open the file
+    // before it has the old one's group and permissions.
+    const mode_t first_mode = has_old ? old.st_mode & 0700 : 0666;
     int fd;
     do
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, first_mode);
     while (fd < 0 && errno == EINTR);
     existed = fd < 0 && errno == EEXIST;
+    if (fd < 0 || !has_old)
+        return fd;
+    // Failures are let be: only a group its owner belongs to can be given
+    // to a file, and some file systems (FAT) keep no permissions at all.
+    // The set-ID bits are not carried over to a file of a new owner.
+    struct stat now;
+    [[maybe_unused]] const bool group_kept =
+        ::fstat(fd, &now) == 0 && (now.st_gid == old.st_gid || ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0);
+    [[maybe_unused]] const bool mode_kept = ::fchmod(fd, old.st_mode & 0777) == 0;
     return fd;
 }
 
