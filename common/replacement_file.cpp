@@ -27,6 +27,7 @@ replacement_file::replacement_file(const char* target)
     const std::string directory = replaced_.substr(0, directory_part_length(replaced_));
     const unsigned process = replacement_platform::process_number();
     for (int attempt = 0; attempt < 100; ++attempt) {
+        // Named in place: a stop signal removes the file by this very string.
         temporary_ = directory + temporary_name(process, attempt);
         bool existed = false;
         file_ = file_descriptor(replacement_platform::create_new(temporary_, replaced_, existed));
@@ -43,7 +44,9 @@ replacement_file::~replacement_file()
     if (committed_ || temporary_.empty())
         return;
     file_.close();
+    // Disarmed only once it is gone: a signal in between finds nothing to remove.
     replacement_platform::remove(temporary_);
+    replacement_platform::keep_on_stop_signal(temporary_);
 }
 
 bool replacement_file::commit()
@@ -56,6 +59,7 @@ bool replacement_file::commit()
         !replacement_platform::rename_over(temporary_, replaced_))
         return false;
     committed_ = true;
+    replacement_platform::keep_on_stop_signal(temporary_);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "wide_text.h"
 
+#include <atomic>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -64,9 +65,37 @@ bool resolve_target(const std::string& target, std::string& file)
 
 unsigned process_number() { return static_cast<unsigned>(::GetCurrentProcessId()); }
 
+namespace {
+
+// The names Ctrl-C removes, a few files replaced at the same time. The
+// handler runs on a thread of its own: the lock keeps it from coming
+// between a file's creation and its arming.
+std::wstring armed_names[4];
+SRWLOCK armed_lock = SRWLOCK_INIT;
+
+BOOL WINAPI remove_on_stop(DWORD event)
+{
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+        return FALSE;
+    ::AcquireSRWLockExclusive(&armed_lock);
+    for (const std::wstring& name : armed_names)
+        if (!name.empty())
+            ::DeleteFileW(name.c_str());  // gone once the program's handle closes
+    ::ReleaseSRWLockExclusive(&armed_lock);
+    return FALSE;  // on to the system's own handler, which ends the program
+}
+
+}  // namespace
+
 int create_new(const std::string& name, const std::string&, bool& existed)
 {
+    // Set once and left: with nothing armed it only hands the event on. A
+    // handler the program set before still gets the event after it.
+    static const bool handler_set = ::SetConsoleCtrlHandler(remove_on_stop, TRUE) != 0;
+    static_cast<void>(handler_set);
     const std::wstring wide = to_wide(name);
+    ::AcquireSRWLockExclusive(&armed_lock);
+    // Shared for deleting, so that Ctrl-C can remove it while it is open.
     HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     existed = file == INVALID_HANDLE_VALUE &&
@@ -79,7 +108,26 @@ int create_new(const std::string& name, const std::string&, bool& existed)
             ::DeleteFileW(wide.c_str());
         }
     }
+    if (fd >= 0)
+        for (std::wstring& slot : armed_names)
+            if (slot.empty()) {
+                slot = wide;
+                break;
+            }
+    ::ReleaseSRWLockExclusive(&armed_lock);
     return fd;
+}
+
+void keep_on_stop_signal(const std::string& name)
+{
+    const std::wstring wide = to_wide(name);
+    ::AcquireSRWLockExclusive(&armed_lock);
+    for (std::wstring& slot : armed_names)
+        if (slot == wide) {
+            slot.clear();
+            break;
+        }
+    ::ReleaseSRWLockExclusive(&armed_lock);
 }
 
 bool flush_to_disk(int fd) { return ::_commit(fd) == 0; }

@@ -94,6 +94,8 @@ program_result run_program(const std::string& program, const std::vector<std::st
     }
     ::close(out);
     ::close(err);
+    if (child > 0 && options.while_running)
+        options.while_running(static_cast<int>(child));
     program_result result;
     if (pipe_ends[0] >= 0) {
         ::close(pipe_ends[1]);

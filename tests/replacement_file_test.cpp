@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: MIT
 // The replaced file: whole or not at all, with the old file's mode and
 // group, through a symbolic link into the file it names, under any name the
-// system allows. The class directly, then divaviv's --map.
+// system allows, and no temporary left behind by a signal that stops the
+// program while it writes. The class directly, then divaviv's --map.
 #include "file_descriptor.h"
 #include "program_runner.h"
 #include "replacement_file.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -280,5 +286,112 @@ TEST_F(ReplacedMap, ANameUpToTheSystemsLimitCanBeWritten)
     EXPECT_TRUE(result.output.ends_with("Error: " + too_long + " konnte nicht geschrieben werden\r\n"));
     expect_no_temporary(dir.path());
 }
+
+// Whether a process has ended, without reaping it.
+bool has_ended(int pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+// Waits until a hidden file appears in `directory` (the temporary of a
+// map being written); false when the program ended first.
+bool temporary_appears(const fs::path& directory, int pid)
+{
+    for (;;) {
+        for (const std::string& name : names_in(directory))
+            if (name.front() == '.')
+                return true;
+        if (has_ended(pid))
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+}
+
+// 2,000,000 stations over the whole globe, a map of some megabytes.
+std::string large_station_list()
+{
+    testing_support::random_bits random(27);
+    std::string list = "My QTH : JN58TD\r\n";
+    for (int i = 0; i < 2'000'000; ++i) {
+        const unsigned north = random.below(1780), east = random.below(3580);
+        list += 'T' + std::to_string(i) + ":N:1:" + std::to_string(static_cast<int>(north) / 10 - 89) + '.' +
+                std::to_string(north % 10) + ':' + std::to_string(static_cast<int>(east) / 10 - 179) + '.' +
+                std::to_string(east % 10) + ":2\r\n";
+    }
+    return list;
+}
+
+struct signal_case {
+    const char* name;
+    int signal;
+    bool ignored;  // when the program starts, as under nohup
+};
+
+void PrintTo(const signal_case& c, std::ostream* out) { *out << c.name; }
+
+class ReplacedMapSignal : public testing_support::program_test, public testing::WithParamInterface<signal_case> {
+protected:
+    ReplacedMapSignal() : program_test(DIVAVIV_PROGRAM) {}
+};
+
+// A stop signal while the map was written once left its temporary behind,
+// megabytes each time. Sent to a real run at a range of delays after the
+// temporary appears: the program still ends by that signal, the temporary
+// is gone, and the map is the old one or the whole new one.
+TEST_P(ReplacedMapSignal, AStopSignalDuringTheWriteLeavesNoTemporary)
+{
+    const signal_case& c = GetParam();
+    write_file(dir / "VUR.DAT", large_station_list());
+    ASSERT_EQ(run({"--map", "reference.svg"}).exit_status, 0);
+    const std::string new_map = read_file(dir / "reference.svg");
+    fs::remove(dir / "reference.svg");
+
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    if (c.ignored) {
+        ASSERT_EQ(::sigaction(c.signal, &ignore, &old), 0);  // inherited through exec
+    }
+    int stopped_while_writing = 0;
+    for (int delay_ms : {0, 1, 2, 4, 8, 16}) {
+        SCOPED_TRACE(testing::Message() << "delay " << delay_ms << " ms");
+        write_file(dir / "map.svg", old_map);
+        bool sent = false;
+        auto result = run({"--map", "map.svg"}, {.while_running = [&](int pid) {
+                                                     if (!temporary_appears(dir.path(), pid))
+                                                         return;
+                                                     std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+                                                     sent = ::kill(pid, c.signal) == 0;
+                                                 }});
+        EXPECT_TRUE(sent) << "the map's temporary was never seen";
+        // Removed once seen, so that the next run's temporary is its own.
+        for (const std::string& name : names_in(dir.path()))
+            if (name.front() == '.') {
+                ADD_FAILURE() << "left behind: " << name;
+                fs::remove(dir / name);
+            }
+        const std::string map = read_file(dir / "map.svg");
+        if (c.ignored || result.exit_status == 0) {
+            // Ignored, or it came after the end.
+            EXPECT_EQ(result.exit_status, 0);
+            EXPECT_TRUE(map == new_map) << testing_support::describe_difference(new_map, map);
+            continue;
+        }
+        EXPECT_EQ(result.signal, c.signal);
+        EXPECT_TRUE(map == old_map || map == new_map) << map.size() << " bytes";
+        stopped_while_writing += map == old_map;
+    }
+    if (c.ignored) {
+        ::sigaction(c.signal, &old, nullptr);
+    } else {
+        EXPECT_GT(stopped_while_writing, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReplacedMapSignal,
+                         testing::Values(signal_case{"SIGTERM", SIGTERM, false}, signal_case{"SIGINT", SIGINT, false},
+                                         signal_case{"SIGHUP", SIGHUP, false},
+                                         signal_case{"SIGHUP_ignored", SIGHUP, true}),
+                         [](const testing::TestParamInfo<signal_case>& info) { return std::string(info.param.name); });
 
 }  // namespace
