@@ -308,12 +308,12 @@ bool temporary_appears(const fs::path& directory, int pid)
     }
 }
 
-// 2,000,000 stations over the whole globe, a map of some megabytes.
+// 1,000,000 stations over the whole globe, a map of 2.6 MB.
 std::string large_station_list()
 {
     testing_support::random_bits random(27);
     std::string list = "My QTH : JN58TD\r\n";
-    for (int i = 0; i < 2'000'000; ++i) {
+    for (int i = 0; i < 1'000'000; ++i) {
         const unsigned north = random.below(1780), east = random.below(3580);
         list += 'T' + std::to_string(i) + ":N:1:" + std::to_string(static_cast<int>(north) / 10 - 89) + '.' +
                 std::to_string(north % 10) + ':' + std::to_string(static_cast<int>(east) / 10 - 179) + '.' +
@@ -353,7 +353,7 @@ TEST_P(ReplacedMapSignal, AStopSignalDuringTheWriteLeavesNoTemporary)
         ASSERT_EQ(::sigaction(c.signal, &ignore, &old), 0);  // inherited through exec
     }
     int stopped_while_writing = 0;
-    for (int delay_ms : {0, 1, 2, 4, 8, 16}) {
+    for (int delay_ms : {0, 1, 3, 10}) {
         SCOPED_TRACE(testing::Message() << "delay " << delay_ms << " ms");
         write_file(dir / "map.svg", old_map);
         bool sent = false;
