@@ -13,8 +13,9 @@
 // - A stop signal (SIGINT, SIGTERM, SIGHUP; Ctrl-C, Ctrl-Break and closing
 //   the console on Windows) while the temporary exists removes it, and the
 //   program then ends as that signal would have ended it.
-// - The temporary's name is short and of one length, hidden, and not made
-//   from the target's, so any name the system takes can be replaced.
+// - The temporary's name is short and of one length, begins with a dot
+//   (hidden on POSIX), and is not made from the target's, so any name the
+//   system takes can be replaced.
 #pragma once
 
 #include "file_descriptor.h"
@@ -54,10 +55,11 @@ namespace replacement_platform {
 bool resolve_target(const std::string& target, std::string& file);
 unsigned process_number();
 // A new file, never an existing one, with the permissions and group of
-// `replacing` when that exists (on POSIX): -1 on failure, `existed` when that was why.
-// From its creation on, a stop signal removes it and ends the program as
-// the signal would have; `name` must stay as it is until kept. A signal
-// that the program ignores or catches itself is left to it.
+// `replacing` when that exists (on POSIX): -1 on failure, `existed` when
+// that was why. From its creation on, a stop signal removes it and ends the
+// program as the signal would have; `name` must stay as it is until kept.
+// On POSIX a signal that the program ignores or catches itself is left to
+// it; on Windows a console handler the program set before runs after.
 int create_new(const std::string& name, const std::string& replacing, bool& existed);
 // From here on a stop signal leaves `name` alone.
 void keep_on_stop_signal(const std::string& name);

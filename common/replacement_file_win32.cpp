@@ -8,10 +8,8 @@
 
 #include "wide_text.h"
 
-#include <atomic>
 #include <fcntl.h>
 #include <io.h>
-#include <process.h>
 #include <sys/stat.h>
 #include <windows.h>
 
