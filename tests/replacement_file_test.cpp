@@ -131,13 +131,13 @@ protected:
         new_map = read_file(dir / "reference.svg");
         fs::remove(dir / "reference.svg");
     }
-    // Every name in the directory that is not hidden: a temporary would be.
+    // No hidden name in the directory: a temporary would be one.
     void expect_no_temporary(const fs::path& directory)
     {
         for (const std::string& name : names_in(directory))
             EXPECT_NE(name.front(), '.') << "left behind: " << (directory / name);
     }
-    // Maps are megabytes: only where they differ is shown.
+    // Maps are large: only where they differ is shown.
     void expect_new_map(const std::string& actual)
     {
         EXPECT_TRUE(actual == new_map) << testing_support::describe_difference(new_map, actual);
