@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The file layer on Windows: the C runtime's descriptors, always in binary mode.
+// The file layer on Windows: the C runtime's descriptors, always in binary
+// mode; names go to the system in UTF-16.
 #include "file_descriptor.h"
+
+#include "wide_text.h"
 
 #include <climits>
 #include <fcntl.h>
@@ -52,10 +55,11 @@ file_descriptor open_file(const char* path, open_mode mode)
         flags |= _O_WRONLY | _O_CREAT | _O_TRUNC;
         break;
     }
+    const std::wstring name = to_wide(path);
     struct _stat64 st;
-    if (regular_only && (::_stat64(path, &st) != 0 || !is_regular(st)))
+    if (regular_only && (::_wstat64(name.c_str(), &st) != 0 || !is_regular(st)))
         return {};
-    file_descriptor file(::_open(path, flags, _S_IREAD | _S_IWRITE));
+    file_descriptor file(::_wopen(name.c_str(), flags, _S_IREAD | _S_IWRITE));
     if (!file.is_open() || ::_fstat64(file.get(), &st) != 0)
         return {};
     if (regular_only ? !is_regular(st) : (st.st_mode & _S_IFMT) == _S_IFDIR)
@@ -75,8 +79,8 @@ bool is_terminal(int fd) { return ::_isatty(fd) != 0; }
 
 bool same_file(int fd, const char* path)
 {
-    HANDLE other = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE other = ::CreateFileW(to_wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (other == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION a, b;

@@ -9,6 +9,7 @@
 #include "file_descriptor.h"
 #include "geometry.h"
 #include "line_warnings.h"
+#include "program_arguments.h"
 #include "progress_counter.h"
 #include "replacement_file.h"
 #include "run_options.h"
@@ -339,6 +340,7 @@ int run(int argc, char** argv, const common::standard_streams& streams)
 int main(int argc, char** argv)
 {
     const common::standard_streams streams = common::prepare_standard_streams();
+    common::use_utf8_arguments(argc, argv);
     return common::finish_console(run(argc, argv, streams), "Error: Standardausgabe konnte nicht geschrieben werden\n",
                                   1);
 }

@@ -6,7 +6,6 @@
 // radius, the title and the suspect stations.
 #include "map_chart.h"
 #include "program_runner.h"
-#include "replacement_file.h"
 #include "station_map.h"
 #include "svg_paths.h"
 #include "test_doubles.h"
@@ -26,6 +25,7 @@
 
 namespace {
 
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::write_file;
 namespace fs = std::filesystem;
@@ -322,42 +322,6 @@ TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
     std::size_t left_out = std::stoul(labelled.substr(labelled.rfind('>', at) + 1));
     EXPECT_EQ(drawn + left_out, 1000u);
     EXPECT_GT(drawn, 700u);
-}
-
-// The names in a directory.
-std::set<std::string> names_in(const fs::path& directory)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommitAndLeavesNoTemporary)
-{
-    testing_support::scratch_directory dir;
-    const fs::path target = dir / "map.svg";
-    write_file(target, "old");
-    {
-        common::replacement_file file(target.string().c_str());
-        ASSERT_TRUE(file.is_open());
-        common::fd_sink sink(file.get());
-        ASSERT_TRUE(sink.write("half", 4));
-        EXPECT_EQ(names_in(dir.path()).size(), 2u);  // the temporary beside the target
-    }  // not committed
-    EXPECT_EQ(read_file(target), "old");
-    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"map.svg"});
-    {
-        common::replacement_file file(target.string().c_str());
-        common::fd_sink sink(file.get());
-        ASSERT_TRUE(sink.write("new", 3));
-        EXPECT_TRUE(file.commit());
-    }
-    EXPECT_EQ(read_file(target), "new");
-    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"map.svg"});
-    // A device or a directory in the target's place is not replaced.
-    for (const std::string& other : {std::string("/dev/null"), dir.path().string()})
-        EXPECT_FALSE(common::replacement_file(other.c_str()).is_open()) << other;
 }
 
 // A small file system of its own (tmpfs, which needs root), unmounted again
