@@ -308,12 +308,14 @@ bool temporary_appears(const fs::path& directory, int pid)
     }
 }
 
-// 1,000,000 stations over the whole globe, a map of 2.6 MB.
+// 1,000,000 stations over the whole globe, a map of 2.6 MB; under the
+// sanitizers, which make every run far slower, the write as well, a quarter.
 std::string large_station_list()
 {
     testing_support::random_bits random(27);
     std::string list = "My QTH : JN58TD\r\n";
-    for (int i = 0; i < 1'000'000; ++i) {
+    const int stations = PROGRAMS_SANITIZED ? 250'000 : 1'000'000;
+    for (int i = 0; i < stations; ++i) {
         const unsigned north = random.below(1780), east = random.below(3580);
         list += 'T' + std::to_string(i) + ":N:1:" + std::to_string(static_cast<int>(north) / 10 - 89) + '.' +
                 std::to_string(north % 10) + ':' + std::to_string(static_cast<int>(east) / 10 - 179) + '.' +
