@@ -67,8 +67,9 @@ bool same_file(int fd, const char* path);
 
 // Takes an advisory lock on the whole file, however it grows, without
 // waiting: shared for reading, exclusive for writing, held until the file is
-// closed. False only when another program holds a lock that conflicts; where
-// the system or the file system has no locks, true without one.
+// closed; on POSIX systems of both kinds, flock(2) and fcntl(2). False only
+// when another program holds a lock that conflicts; where the system or the
+// file system has no locks, true without one.
 bool lock_whole_file(int fd, bool for_writing);
 
 // What tells that a file was changed: its size and modification time.

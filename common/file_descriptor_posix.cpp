@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,10 @@ bool same_file(int fd, const char* path)
 
 bool lock_whole_file(int fd, bool for_writing)
 {
+    // Programs lock a file with flock(2) or with fcntl(2), and on Linux the
+    // two kinds do not see each other: both are taken.
+    if (::flock(fd, (for_writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
     struct flock lock {};
     lock.l_type = static_cast<short>(for_writing ? F_WRLCK : F_RDLCK);
     lock.l_whence = SEEK_SET;  // from 0, length 0: the whole file
