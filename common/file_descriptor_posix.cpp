@@ -83,6 +83,8 @@ bool same_file(int fd, const char* path)
            a.st_ino == b.st_ino;
 }
 
+bool still_named(int fd, const char* path) { return same_file(fd, path); }
+
 bool lock_whole_file(int fd, bool for_writing)
 {
     // Programs lock a file with flock(2) or with fcntl(2), and on Linux the
@@ -176,6 +178,15 @@ bool fd_sink::write(const char* bytes, std::size_t size)
     return write_all(bytes, size, [this](const char* part, std::size_t length, std::size_t) {
         return ::write(fd_, part, length);
     });
+}
+
+std::ptrdiff_t read_at(int fd, std::int64_t offset, char* buffer, std::size_t size)
+{
+    for (;;) {
+        ssize_t n = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
 }
 
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size)
