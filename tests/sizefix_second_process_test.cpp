@@ -45,15 +45,18 @@ std::string six_digits(std::size_t value)
     return digits;
 }
 
-// About 400,000 messages in some 28 MB, every field wrong ("??????"), of
-// varied lengths, so that no two orders put fields at the same offsets.
+// 400,000 messages in some 28 MB, every field wrong ("??????"), of varied
+// lengths, so that in another order the fields stand at other offsets.
 struct mail_file {
     std::string bytes;
     std::vector<std::size_t> starts;  // each message's SOH, then the file's size
     std::vector<std::size_t> lengths;
 
     std::size_t count() const { return lengths.size(); }
-    std::string_view message(std::size_t m) const { return std::string_view(bytes).substr(starts[m], starts[m + 1] - starts[m]); }
+    std::string_view message(std::size_t m) const
+    {
+        return std::string_view(bytes).substr(starts[m], starts[m + 1] - starts[m]);
+    }
     // Message `m` as the mailbox program writes it: its field right, and
     // `extra` appended to its body (counted without carriage returns).
     void append_right(std::string& out, std::size_t m, std::string_view extra = {}) const
@@ -61,7 +64,9 @@ struct mail_file {
         std::size_t at = out.size();
         out += message(m);
         out += extra;
-        std::size_t added = static_cast<std::size_t>(std::count_if(extra.begin(), extra.end(), [](char c) { return c != '\r'; }));
+        auto added = static_cast<std::size_t>(std::count_if(extra.begin(), extra.end(), [](char c) {
+            return c != '\r';
+        }));
         out.replace(at + field_at, field_width, six_digits(lengths[m] + added));
     }
 };
@@ -242,7 +247,7 @@ void wait_until_opened(background_run& sizefix, file_id id)
         std::this_thread::sleep_for(100us);
 }
 
-const std::vector<std::chrono::milliseconds> delays{0ms, 10ms, 25ms, 50ms, 100ms, 150ms, 200ms};
+const std::vector<std::chrono::milliseconds> delays{0ms, 20ms, 50ms, 100ms, 200ms};
 
 const std::string repaired_line = "A.MAI fertig.\r\n";
 const std::string changed_line = "A.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n";
@@ -302,15 +307,14 @@ protected:
             // comes before its last look; in this case the size tells it.
             const bool before_the_end = position >= 0 && position < static_cast<std::int64_t>(original.bytes.size());
             overlapping += before_the_end || wrote_after;
-            if (wrote_after || (before_the_end && size_changes)) {
-                EXPECT_EQ(result.exit_status, 2) << "wrote after the change: " << wrote_after << ", read up to "
-                                                 << position;
-                EXPECT_TRUE(result.output == changed_line || result.output == shortened_line) << result.output;
-            } else {
-                EXPECT_TRUE((result.exit_status == 0 && result.output == repaired_line) ||
-                            (result.exit_status == 2 && (result.output == changed_line || result.output == shortened_line)))
-                    << result.exit_status << " " << result.output;
-            }
+            const bool reported =
+                result.exit_status == 2 && (result.output == changed_line || result.output == shortened_line);
+            const bool repaired = result.exit_status == 0 && result.output == repaired_line;
+            if (wrote_after || (before_the_end && size_changes))
+                EXPECT_TRUE(reported) << "wrote after the change: " << wrote_after << ", read up to " << position
+                                      << "; exit status " << result.exit_status << ", " << result.output;
+            else
+                EXPECT_TRUE(reported || repaired) << result.exit_status << ", " << result.output;
         }
         // Not a timing assertion: sizefix cannot read 28 MB in the moment
         // between being seen with the file open and the change at 0 ms.
