@@ -30,7 +30,6 @@
 
 namespace {
 
-using testing_support::read_file;
 using testing_support::write_file;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -135,6 +134,26 @@ long fields_written(const std::string& left, const std::string& actual, const ma
         return -1;
     }
     return written;
+}
+
+// A file of tens of megabytes read at once (a stream read by the character
+// takes seconds in a sanitizer build).
+std::string read_file(const fs::path& path)
+{
+    std::string bytes;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        ADD_FAILURE() << "cannot read " << path;
+        return bytes;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (ssize_t n; got < bytes.size() && (n = ::read(fd, bytes.data() + got, bytes.size() - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    bytes.resize(got);
+    ::close(fd);
+    return bytes;
 }
 
 struct file_id {
@@ -252,6 +271,8 @@ const std::vector<std::chrono::milliseconds> delays{0ms, 20ms, 50ms, 100ms, 200m
 const std::string repaired_line = "A.MAI fertig.\r\n";
 const std::string changed_line = "A.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n";
 const std::string shortened_line = "A.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n";
+// What a first read of the file in the moment a rewrite has emptied it finds.
+const std::string emptied_line = "A.MAI ist keine PMS-Maildatei!\r\n";
 
 void write_all(int fd, const std::string& bytes)
 {
@@ -307,8 +328,9 @@ protected:
             // comes before its last look; in this case the size tells it.
             const bool before_the_end = position >= 0 && position < static_cast<std::int64_t>(original.bytes.size());
             overlapping += before_the_end || wrote_after;
+            const std::string& out = result.output;
             const bool reported =
-                result.exit_status == 2 && (result.output == changed_line || result.output == shortened_line);
+                result.exit_status == 2 && (out == changed_line || out == shortened_line || out == emptied_line);
             const bool repaired = result.exit_status == 0 && result.output == repaired_line;
             if (wrote_after || (before_the_end && size_changes))
                 EXPECT_TRUE(reported) << "wrote after the change: " << wrote_after << ", read up to " << position
