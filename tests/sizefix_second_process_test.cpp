@@ -327,11 +327,11 @@ protected:
             // A change made before sizefix had read the file to its end
             // comes before its last look; in this case the size tells it.
             const bool before_the_end = position >= 0 && position < static_cast<std::int64_t>(original.bytes.size());
-            overlapping += before_the_end || wrote_after;
             const std::string& out = result.output;
             const bool reported =
                 result.exit_status == 2 && (out == changed_line || out == shortened_line || out == emptied_line);
             const bool repaired = result.exit_status == 0 && result.output == repaired_line;
+            overlapping += before_the_end || wrote_after || reported;
             if (wrote_after || (before_the_end && size_changes))
                 EXPECT_TRUE(reported) << "wrote after the change: " << wrote_after << ", read up to " << position
                                       << "; exit status " << result.exit_status << ", " << result.output;
@@ -339,7 +339,9 @@ protected:
                 EXPECT_TRUE(reported || repaired) << result.exit_status << ", " << result.output;
         }
         // Not a timing assertion: sizefix cannot read 28 MB in the moment
-        // between being seen with the file open and the change at 0 ms.
+        // between being seen with the file open and the change at 0 ms, so
+        // at least that change falls into its run, and is either reported or
+        // seen by the look at the read position.
         EXPECT_GT(overlapping, 0) << "no change fell into a run";
     }
 };
@@ -404,6 +406,7 @@ TEST_F(SizefixWithASecondProcess, AFileRenamedOverTheOneBeingRepairedIsReported)
         auto result = sizefix.wait();
 
         EXPECT_TRUE(read_file(mail()) == original.bytes) << "the new file was written";
+        overlapping += result.exit_status == 2;
         if (position >= 0 && position < static_cast<std::int64_t>(original.bytes.size())) {
             ++overlapping;
             EXPECT_EQ(result.exit_status, 2) << "read up to " << position;
@@ -446,6 +449,7 @@ TEST_F(SizefixWithASecondProcess, ATouchDuringACheckIsReported)
 
         EXPECT_TRUE(read_file(mail()) == original.bytes) << "a check wrote";
         const std::string last = last_line(result.output);
+        overlapping += result.exit_status == 2;
         if (position >= 0 && position < static_cast<std::int64_t>(original.bytes.size())) {
             ++overlapping;
             EXPECT_EQ(result.exit_status, 2) << "read up to " << position;
