@@ -92,6 +92,13 @@ bool same_file(int fd, const char* path)
     return same;
 }
 
+// The C runtime opens files without FILE_SHARE_DELETE, and Windows refuses
+// to rename a file over one that is open so, or to remove it: the name
+// leads to the open file for as long as it is open. (Asking the system each
+// time, by the file index of GetFileInformationByHandle, would cost a
+// CreateFile on every look and could not come out otherwise.)
+bool still_named(int, const char*) { return true; }
+
 bool lock_whole_file(int fd, bool for_writing)
 {
     OVERLAPPED from_start{};
@@ -148,8 +155,18 @@ bool fd_sink::write(const char* bytes, std::size_t size)
     return true;
 }
 
-// No positioned write here: seek, write, and seek back to where the
-// sequential reading stands.
+// No positioned read or write here: seek, read or write, and seek back to
+// where the sequential reading stands.
+std::ptrdiff_t read_at(int fd, std::int64_t offset, char* buffer, std::size_t size)
+{
+    __int64 reading_at = ::_lseeki64(fd, 0, SEEK_CUR);
+    if (reading_at < 0 || ::_lseeki64(fd, offset, SEEK_SET) != offset)
+        return -1;
+    unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+    int n = ::_read(fd, buffer, count);
+    return ::_lseeki64(fd, reading_at, SEEK_SET) == reading_at ? n : -1;
+}
+
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size)
 {
     __int64 reading_at = ::_lseeki64(fd, 0, SEEK_CUR);

@@ -37,7 +37,7 @@ public:
         } else {
             char digits[sizefix::field_width];
             sizefix::format_length(message.length, digits);
-            std::string stored(message.stored_field, sizefix::field_width);
+            std::string stored(message.stored_field());
             for (char& c : stored)
                 if (c < 0x20 || c > 0x7E)
                     c = '?';
@@ -70,7 +70,7 @@ int repair_mail_file(const std::string& name, task what)
         console.put(name + " wird von einem anderen Programm benutzt.\n");
         return 2;
     }
-    sizefix::file_fields fields(file.get());
+    sizefix::file_fields fields(file.get(), name, !check);
     common::fd_source source(file.get());
     console_report report(name);
     mail_end end = check ? sizefix::check_lengths(source, fields, report, sizefix::stop_signal())
