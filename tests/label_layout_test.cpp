@@ -38,7 +38,7 @@ constexpr double centre_x = 5000, centre_y = 5800, rim = 4400;
 
 label_layout_settings map_settings()
 {
-    return {font, dot, 6, 1, {0, 0, 10000, 10800}, {centre_x, centre_y, 60}, {{0, 0, 10000, 800}}, {}};
+    return {font, dot, 6, {0, 0, 10000, 10800}, {centre_x, centre_y, 60}, {{0, 0, 10000, 800}}};
 }
 
 // Stations clustered as a European's list is: a crowd around the own
@@ -182,7 +182,7 @@ tally expect_clear(const std::vector<layout_circle>& dots, const std::vector<lab
             double length = std::hypot(p.leader_x - l.x, p.leader_y - l.y);
             EXPECT_GT(length, settings.dot_radius);
             EXPECT_LE(length, settings.dot_radius + 6 * settings.font_size);
-            EXPECT_LE(distance_to_box(p.leader_x, p.leader_y, p.box), settings.position_step);  // ends at its box
+            EXPECT_LE(distance_to_box(p.leader_x, p.leader_y, p.box), 1);  // ends at its box, on whole units
             leaders[i] = {l.x + (p.leader_x - l.x) * settings.dot_radius / length,
                           l.y + (p.leader_y - l.y) * settings.dot_radius / length, p.leader_x, p.leader_y};
             EXPECT_GE(distance_to_point(leaders[i], settings.marker.x, settings.marker.y),
@@ -360,11 +360,12 @@ TEST(LabelLayout, GoesOutOnALeaderBetweenDotsAndLeavesOutWhereThereIsNoRoom)
     EXPECT_EQ(placed[0].fit, label_fit::left_out);
 }
 
-TEST(LabelLayout, KeepsOffTheMarkerTheCanvasEdgeAndTheAreasKeptFree)
+TEST(LabelLayout, KeepsOffTheMarkerTheCanvasEdgeAndTheReservedBoxes)
 {
     label_layout_settings settings = map_settings();
-    // Stations right beside the marker, at the canvas's corners, in an area kept free.
-    settings.free_of_labels = {{7000, 7000, 300}};
+    // Stations right beside the marker, at the canvas's corners, beside a reserved box.
+    const layout_box reserved{6700, 6700, 7300, 7300};
+    settings.reserved.push_back(reserved);
     const std::vector<label_request> labels{
         {centre_x - 80, centre_y, "OK"},  {centre_x, centre_y - 75, "OE"}, {centre_x + 70, centre_y + 30, "HB"},
         {9990, 10790, "ZL"},              {10, 10790, "VK9X"},             {9990, 900, "JA"},
@@ -375,10 +376,8 @@ TEST(LabelLayout, KeepsOffTheMarkerTheCanvasEdgeAndTheAreasKeptFree)
     for (std::size_t i = 0; i < placed.size(); ++i) {
         SCOPED_TRACE(labels[i].text);
         EXPECT_NE(placed[i].fit, label_fit::left_out);
-        const auto& c = settings.free_of_labels[0];
-        EXPECT_GE(distance_to_box(c.x, c.y, placed[i].box), c.radius);
     }
-    // A station in the middle of an area kept free: nowhere within reach.
+    // A station in the middle of a reserved box: nowhere within reach.
     EXPECT_EQ(divaviv::place_labels({}, {{7000, 7000, "FR/g"}}, settings)[0].fit, label_fit::left_out);
     // A canvas too small for any label.
     settings.canvas = {2900, 2900, 3100, 3100};

@@ -322,7 +322,6 @@ void station_map::write_stations(common::text_writer& out, std::size_t& left_out
     settings.font_size = label_font * chart::units;
     settings.dot_radius = (suspect_radius + suspect_stroke / 2) * chart::units;
     settings.leader_width = leader_width * chart::units;
-    settings.position_step = 1;
     settings.canvas = units_box(centre.x - rim, centre.y - rim, centre.x + rim, centre.y + rim);
     settings.marker = {centre.x * chart::units, centre.y * chart::units, (marker_radius + marker_stroke / 2) * chart::units};
     // The scale's ticks and figures and the rings' figures stay clear.
