@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // divaviv --map end to end: the run stays as it is, the chart is well
 // formed, every station's dot is where its coordinates put it (within the
-// rounding of its result line), a real renderer draws land and sea where
-// they are, a map that cannot be written whole leaves the old one; the
-// radius, the title and the suspect stations.
+// rounding of its result line), a map that cannot be written whole leaves
+// the old one; many stations, the radius, the title and the suspect
+// stations. (map_render_test reads the pictures back.)
 #include "map_chart.h"
 #include "program_runner.h"
 #include "replacement_file.h"
@@ -42,54 +42,6 @@ const std::string stations = "VK:Sydney:30:-33.9:151.2:59\r\n"
                              "KL:Anchorage:1:61.2:-149.9:1\r\n"
                              "5Z:Nairobi:37:-1.3:36.8:48\r\n"
                              "VE:Vancouver:3:49.3:-123.1:2\r\n";
-
-struct pixel {
-    int red, green, blue;
-};
-
-class rendered {
-public:
-    // The chart drawn by rsvg-convert at its own size, read through pngtopnm.
-    bool draw(const fs::path& svg, const fs::path& directory)
-    {
-        std::string rsvg = testing_support::find_on_path("rsvg-convert");
-        std::string pnm = testing_support::find_on_path("pngtopnm");
-        if (rsvg.empty() || pnm.empty())
-            return false;
-        auto png = testing_support::run_program(rsvg, {svg.string(), "-o", (directory / "map.png").string()}, directory);
-        auto ppm = testing_support::run_program(pnm, {(directory / "map.png").string()}, directory);
-        if (png.exit_status != 0 || ppm.exit_status != 0)
-            return false;
-        std::istringstream in(ppm.output);
-        std::string magic;
-        int max = 0;
-        in >> magic >> width_ >> height_ >> max;
-        in.get();
-        bytes_ = ppm.output.substr(static_cast<std::size_t>(in.tellg()));
-        return magic == "P6" && max == 255 && bytes_.size() == static_cast<std::size_t>(3 * width_ * height_);
-    }
-    pixel at(double x, double y) const
-    {
-        auto i = 3 * (static_cast<std::size_t>(std::lround(y)) * static_cast<std::size_t>(width_) +
-                      static_cast<std::size_t>(std::lround(x)));
-        return {static_cast<unsigned char>(bytes_[i]), static_cast<unsigned char>(bytes_[i + 1]),
-                static_cast<unsigned char>(bytes_[i + 2])};
-    }
-    int width_ = 0, height_ = 0;
-
-private:
-    std::string bytes_;
-};
-
-bool near(pixel p, pixel colour)
-{
-    return std::abs(p.red - colour.red) + std::abs(p.green - colour.green) + std::abs(p.blue - colour.blue) <= 24;
-}
-
-// A dot's red, at its middle blended a little with what lies under its edge.
-bool dot_red(pixel p) { return p.red > 150 && p.red - p.green > 80 && p.red - p.blue > 80; }
-
-const pixel sea{0xd6, 0xe8, 0xf5}, land{0xef, 0xe4, 0xc6};
 
 // Where a result line's distance and bearing put a station.
 void course_position(const std::string& result_line, double& x, double& y)
@@ -196,52 +148,6 @@ TEST_F(DivavivMap, IsWellFormedXml)
     auto checked = testing_support::run_program(xmllint, {"--noout", "map.svg"}, dir.path());
     EXPECT_EQ(checked.exit_status, 0) << checked.errors;
     EXPECT_NE(read_file(dir / "map.svg").find(">&lt;a&amp;b&gt;&quot;?\?</text>"), std::string::npos);
-}
-
-// Own positions with their antipodes at sea (JO62QM, QF56OD) and on land
-// (BL11BH: Africa lies all round the rim): the dots, land and sea in the
-// picture rsvg-convert draws.
-TEST_F(DivavivMap, ARendererDrawsLandSeaAndStationsWhereTheyAre)
-{
-    struct sample {
-        double north, east;
-        pixel colour;
-    };
-    struct chart_case {
-        const char* locator;
-        double own_north, own_east;
-        std::vector<sample> samples;
-    };
-    const chart_case cases[] = {
-        {"JO62QM", 52.5208, 13.375, {{0, -150, sea}, {-40, -20, sea}, {25, 12, land}, {-25, 135, land}, {-10, -55, land}}},
-        {"QF56OD", -33.8542, 151.2083, {{0, -150, sea}, {-40, -20, sea}, {25, 12, land}, {-10, -55, land}, {38, -30, sea}}},
-        {"BL11BH", 21.3125, -157.875, {{0, -150, sea}, {-40, -20, sea}, {25, 12, land}, {-10, -55, land}, {-22, 24, land}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.locator);
-        // A station 9 km from JO62QM lies on the own station's marker
-        // there: its dot is drawn over it.
-        const std::string list = stations + "DL0:Berlin:14:52.6:13.4:28\r\n";
-        write_file(dir / "VUR.DAT", std::string("My QTH : ") + c.locator + "\r\n" + list);
-        ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
-        rendered picture;
-        if (!picture.draw(dir / "map.svg", dir.path()))
-            GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
-        EXPECT_EQ(picture.width_, divaviv::chart::width);
-        EXPECT_EQ(picture.height_, divaviv::chart::height);
-        divaviv::azimuthal_projection projection(c.own_north, c.own_east, {centre_x, centre_y}, rim);
-        for (auto [north, east] : station_places(list)) {
-            divaviv::map_point at = projection.place(north, east).point;
-            pixel p = picture.at(at.x, at.y);
-            EXPECT_TRUE(dot_red(p)) << north << ' ' << east << ": " << p.red << ' ' << p.green << ' ' << p.blue;
-        }
-        for (const sample& s : c.samples) {
-            divaviv::map_point at = projection.place(s.north, s.east).point;
-            pixel seen = picture.at(at.x, at.y);
-            EXPECT_TRUE(near(seen, s.colour)) << s.north << " N " << s.east << " E: " << seen.red << ' ' << seen.green
-                                              << ' ' << seen.blue;
-        }
-    }
 }
 
 TEST_F(DivavivMap, AMapThatCannotBeWrittenIsReportedAfterTheFinalMessage)

@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // What the divaviv tests share: the console's fixed lines, the standard
-// station line and its result from JO40HD, and the counter's text.
+// station line and its result from JO40HD, the counter's text, and a dense
+// list for the map.
 #pragma once
 
+#include "test_doubles.h"
+
+#include <cstdint>
 #include <string>
 
 namespace testing_support {
@@ -32,6 +36,26 @@ inline std::string counts(unsigned first, unsigned last)
     for (unsigned i = first; i <= last; ++i)
         text += "Zeilen: " + std::to_string(i % 65536) + "\r";
     return text;
+}
+
+// A list of stations crowded round Europe, from a fixed seed.
+inline std::string dense_list(int count, std::uint64_t seed)
+{
+    random_bits random(seed);
+    std::string list = "My QTH : JO62QM\r\n";
+    for (int i = 0; i < count; ++i) {
+        std::string tag;
+        tag += static_cast<char>('A' + random.below(26));
+        tag += static_cast<char>('0' + random.below(10));
+        tag += static_cast<char>('A' + random.below(26));
+        if (i % 5 == 0) {
+            tag += '/';
+            tag += std::to_string(random.below(100));
+        }
+        list += tag + ":N:1:" + std::to_string(random.below(3000) / 100.0 + 35) + ":" +
+                std::to_string(random.below(5000) / 100.0 - 10) + ":2\r\n";
+    }
+    return list;
 }
 
 }  // namespace testing_support

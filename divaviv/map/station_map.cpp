@@ -19,16 +19,12 @@ constexpr double pi = std::numbers::pi;
 constexpr map_point centre = chart::centre;
 constexpr double rim = chart::rim;
 
+using chart::dot_radius, chart::label_font, chart::marker_radius, chart::marker_stroke, chart::rim_mark_length,
+    chart::rim_mark_width, chart::suspect_radius, chart::suspect_stroke;
+
 // Sizes in pixels.
-constexpr double label_font = 9;
-constexpr double dot_radius = 1.7;          // a station's red dot
-constexpr double suspect_radius = 1.5;      // the orange ring of a suspect one, and its stroke
-constexpr double suspect_stroke = 0.9;
 constexpr double dense_dot_radius = 0.8;    // one per pixel, when there are too many to label
-constexpr double marker_radius = 3.5;       // the own station: a ring, dots drawn over it
-constexpr double marker_stroke = 1.5;
 constexpr double leader_width = 0.5;
-constexpr double rim_mark_length = 7;       // a station beyond the radius, inside the rim
 constexpr double tick_short = 5, tick_long = 9;  // the bearing scale, outside the rim
 constexpr double bearing_font = 11;
 constexpr double bearing_label_radius = rim + 19;
@@ -141,15 +137,11 @@ std::string map_position_text(double north, double east)
 }
 
 station_map::station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options)
-    : station_map(own.latitude, own.longitude, locator_as_typed, options)
-{
-}
-
-station_map::station_map(double own_north, double own_east, std::string_view locator_as_typed,
-                         const map_options& options)
-    : projection_(own_north, own_east, centre, rim, options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
+    : projection_(own.latitude, own.longitude, centre, rim,
+                  options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
       full_(!(options.radius_km > 0)),
-      own_line_(std::string(common::cut_utf8(locator_as_typed, 16)) + "  " + map_position_text(own_north, own_east)),
+      own_line_(std::string(common::cut_utf8(locator_as_typed, 16)) + "  " +
+                map_position_text(own.latitude, own.longitude)),
       title_(common::cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
     dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
@@ -313,9 +305,9 @@ void station_map::write_stations(common::text_writer& out, std::size_t& left_out
     for (std::size_t bin = 0; bin < rim_bins; ++bin)
         if (rim_marks_.test(bin)) {
             map_point mid = on_circle(rim - rim_mark_length / 2, (static_cast<double>(bin) + 0.5) / 10);
-            // The circle round the dash, a stroke 1.2 pixels wide.
+            // The circle round the dash.
             dots.push_back({mid.x * chart::units, mid.y * chart::units,
-                            std::hypot(rim_mark_length / 2, 0.6) * chart::units});
+                            std::hypot(rim_mark_length / 2, rim_mark_width / 2) * chart::units});
         }
 
     label_layout_settings settings{};
@@ -378,7 +370,7 @@ void station_map::write_stations(common::text_writer& out, std::size_t& left_out
     out.put("</g>\n");
 }
 
-void station_map::write_dense_dots(common::text_writer& out, const dot_grid& grid, const char* colour) const
+void station_map::write_dense_dots(common::text_writer& out, const bit_grid& grid, const char* colour) const
 {
     out.put(std::string("<path fill=\"none\" stroke=\"") + colour + "\" stroke-width=\"" +
             number(2 * dense_dot_radius) + "\" stroke-linecap=\"round\" d=\"");
@@ -411,7 +403,8 @@ void station_map::write_rim_marks(common::text_writer& out) const
 {
     if (beyond_ == 0)
         return;
-    out.put(std::string("<path fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"12\" d=\"");
+    out.put(std::string("<path fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" + number(rim_mark_width) +
+            "\" d=\"");
     for (std::size_t bin = 0; bin < rim_bins; ++bin)
         if (rim_marks_.test(bin)) {
             double bearing = (static_cast<double>(bin) + 0.5) / 10;
@@ -470,7 +463,8 @@ void station_map::write_title_and_legend(common::text_writer& out, std::size_t l
          count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
     y += row;
     if (!full_) {
-        out.put("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"12\" d=\"M" + number(symbol_x) + ' ' +
+        out.put("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"" + number(rim_mark_width) + "\" d=\"M" +
+                number(symbol_x) + ' ' +
                 number(y - 8) + "v" + number(rim_mark_length) + "\"/>\n");
         text(text_x, y, 13, plain,
              count_text(beyond_, "Station", "Stationen") + " weiter als der Rand: Strich am Rand in ihrer Richtung");

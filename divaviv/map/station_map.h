@@ -32,22 +32,18 @@ public:
     // The whole chart.
     void write(common::text_writer& out) const;
 
-    const azimuthal_projection& projection() const { return projection_; }
-
     static constexpr std::size_t most_labels = 1000;  // more stations on the disc: dots only
     static constexpr std::size_t longest_tag = 24;    // bytes of a tag shown
     static constexpr std::size_t longest_title = 200; // bytes of --title shown
 
 private:
-    station_map(double own_north, double own_east, std::string_view locator_as_typed, const map_options& options);
-
     struct station {
         map_point at;
         double angle;  // from the centre, for the order of the labels
         std::string tag;
         bool suspect;
     };
-    struct dot_grid {
+    struct bit_grid {
         std::vector<std::uint64_t> bits;
         void set(std::size_t bit) { bits[bit / 64] |= std::uint64_t{1} << (bit % 64); }
         bool test(std::size_t bit) const { return bits[bit / 64] >> (bit % 64) & 1; }
@@ -66,7 +62,7 @@ private:
 
     void write_frame(common::text_writer& out) const;
     void write_stations(common::text_writer& out, std::size_t& left_out) const;
-    void write_dense_dots(common::text_writer& out, const dot_grid& grid, const char* colour) const;
+    void write_dense_dots(common::text_writer& out, const bit_grid& grid, const char* colour) const;
     void write_rim_marks(common::text_writer& out) const;
     void write_title_and_legend(common::text_writer& out, std::size_t left_out) const;
     bool labelled() const { return on_disc_ <= most_labels; }
@@ -85,7 +81,7 @@ private:
     // maps with more stations than labels; and one per tenth of a degree of
     // bearing: where a station beyond the radius is marked on the rim.
     std::size_t grid_size_;
-    dot_grid dots_, suspect_dots_, rim_marks_;
+    bit_grid dots_, suspect_dots_, rim_marks_;
 };
 
 // A position as people write it: "52.52N 13.38O", "33.85S 151.21O",
