@@ -223,15 +223,9 @@ bool dot_red(pixel p) { return p.red > 150 && p.red - p.green > 80 && p.red - p.
 
 const pixel sea{0xd6, 0xe8, 0xf5}, land{0xef, 0xe4, 0xc6};
 
-const std::string stations = "VK:Sydney:30:-33.9:151.2:59\r\n"
-                             "K:New York:5:40.7:-74.0:8\r\n"
-                             "PY:Rio:11:-22.9:-43.2:15\r\n"
-                             "ZS:Cape Town:38:-33.9:18.4:57\r\n"
-                             "JA:Tokyo:25:35.7:139.7:45\r\n"
-                             "KL:Anchorage:1:61.2:-149.9:1\r\n"
-                             "5Z:Nairobi:37:-1.3:36.8:48\r\n"
-                             "VE:Vancouver:3:49.3:-123.1:2\r\n"
-                             "DL0:Berlin:14:52.6:13.4:28\r\n";
+// A station 9 km from JO62QM lies on the own station's marker there: its
+// dot is drawn over it.
+const std::string stations = testing_support::world_stations + "DL0:Berlin:14:52.6:13.4:28\r\n";
 
 // Own positions with their antipodes at sea (JO62QM, QF56OD) and on land
 // (BL11BH: Africa lies all round the rim), and maps to a radius, where the

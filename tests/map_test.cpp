@@ -7,6 +7,7 @@
 #include "map_chart.h"
 #include "program_runner.h"
 #include "replacement_file.h"
+#include "station_fixtures.h"
 #include "station_map.h"
 #include "svg_paths.h"
 #include "test_doubles.h"
@@ -34,14 +35,8 @@ constexpr double centre_x = divaviv::chart::centre.x, centre_y = divaviv::chart:
 constexpr double rim = divaviv::chart::rim;
 constexpr double half_circumference = divaviv::chart::half_circumference_km;
 
-const std::string stations = "VK:Sydney:30:-33.9:151.2:59\r\n"
-                             "K:New York:5:40.7:-74.0:8\r\n"
-                             "PY:Rio:11:-22.9:-43.2:15\r\n"
-                             "ZS:Cape Town:38:-33.9:18.4:57\r\n"
-                             "JA:Tokyo:25:35.7:139.7:45\r\n"
-                             "KL:Anchorage:1:61.2:-149.9:1\r\n"
-                             "5Z:Nairobi:37:-1.3:36.8:48\r\n"
-                             "VE:Vancouver:3:49.3:-123.1:2\r\n";
+using testing_support::world_stations;
+const std::string& stations = world_stations;
 
 // Where a result line's distance and bearing put a station.
 void course_position(const std::string& result_line, double& x, double& y)
