@@ -6,6 +6,7 @@
 // every machine.
 #include "label_font.h"
 #include "label_layout.h"
+#include "label_layout_check.h"
 #include "map_chart.h"
 #include "test_doubles.h"
 
@@ -43,9 +44,6 @@ label_layout_settings map_settings()
     return {font, dot, 6, {0, 0, page_width, page_height}, {centre_x, centre_y, 60}, {{0, 0, page_width, 800}}};
 }
 
-// The least distance a label keeps from another station's dot: two pixels,
-// beyond the box's margin (the layout keeps a quarter em).
-constexpr double foreign_dot_gap = 20;
 
 // Stations clustered as a European's list is: a crowd around the own
 // station, another in the Caribbean, the rest of the world thinly; tags like
@@ -102,130 +100,21 @@ station_list crowded(std::uint64_t seed, int stations, std::size_t labelled)
     return list;
 }
 
-struct leader_line {
-    double x1, y1, x2, y2;
-};
+using testing_support::layout_rules::distance_to_box;
+using testing_support::layout_rules::distance_to_point;
+using leader_line = testing_support::layout_rules::line;
 
-bool overlap(const layout_box& a, const layout_box& b)
+// Every rule of a drawn map (label_layout_check.h), each broken one a failure.
+testing_support::layout_check expect_clear(const std::vector<layout_circle>& dots,
+                                           const std::vector<label_request>& labels,
+                                           const label_layout_settings& settings,
+                                           const std::vector<placed_label>& placed)
 {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-double distance_to_box(double x, double y, const layout_box& b)
-{
-    return std::hypot(std::max({b.left - x, 0.0, x - b.right}), std::max({b.top - y, 0.0, y - b.bottom}));
-}
-
-// The shortest distance between a segment and a box, by sampling the
-// segment finely: independent of the layout's own clipping.
-double distance_to_box(const leader_line& l, const layout_box& b)
-{
-    double nearest = 1e300;
-    for (int i = 0; i <= 400; ++i) {
-        double t = i / 400.0;
-        nearest = std::min(nearest, distance_to_box(l.x1 + t * (l.x2 - l.x1), l.y1 + t * (l.y2 - l.y1), b));
-    }
-    return nearest;
-}
-
-double distance_to_point(const leader_line& l, double x, double y)
-{
-    double dx = l.x2 - l.x1, dy = l.y2 - l.y1;
-    double t = std::clamp(((x - l.x1) * dx + (y - l.y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    return std::hypot(l.x1 + t * dx - x, l.y1 + t * dy - y);
-}
-
-bool properly_cross(const leader_line& a, const leader_line& b)
-{
-    auto side = [](const leader_line& s, double x, double y) {
-        return (s.x2 - s.x1) * (y - s.y1) - (s.y2 - s.y1) * (x - s.x1);
-    };
-    return side(a, b.x1, b.y1) * side(a, b.x2, b.y2) < 0 && side(b, a.x1, a.y1) * side(b, a.x2, a.y2) < 0;
-}
-
-struct tally {
-    std::size_t beside = 0, leader = 0, left_out = 0;
-};
-
-// Everything a drawn map must hold, checked pair by pair without the
-// layout's grid. Leaders are taken from the dot's edge, as drawn above it.
-tally expect_clear(const std::vector<layout_circle>& dots, const std::vector<label_request>& labels,
-                   const label_layout_settings& settings, const std::vector<placed_label>& placed)
-{
-    tally count;
-    EXPECT_EQ(placed.size(), labels.size());
-    std::vector<leader_line> leaders(placed.size());
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        const placed_label& p = placed[i];
-        const label_request& l = labels[i];
-        SCOPED_TRACE(testing::Message() << "label " << i << " \"" << l.text << "\"");
-        if (p.fit == label_fit::left_out) {
-            ++count.left_out;
-            continue;
-        }
-        // The box is the text's, where it is written, on the step.
-        divaviv::label_extent e = divaviv::label_ink_extent(l.text, settings.font_size);
-        EXPECT_EQ(p.text_x, std::round(p.text_x));
-        EXPECT_EQ(p.text_y, std::round(p.text_y));
-        EXPECT_DOUBLE_EQ(p.box.left, p.text_x + e.left);
-        EXPECT_DOUBLE_EQ(p.box.right, p.text_x + e.right);
-        EXPECT_DOUBLE_EQ(p.box.top, p.text_y - e.above);
-        EXPECT_DOUBLE_EQ(p.box.bottom, p.text_y + e.below);
-        EXPECT_GE(p.box.left, settings.canvas.left);
-        EXPECT_LE(p.box.right, settings.canvas.right);
-        EXPECT_GE(p.box.top, settings.canvas.top);
-        EXPECT_LE(p.box.bottom, settings.canvas.bottom);
-        EXPECT_GE(distance_to_box(settings.marker.x, settings.marker.y, p.box), settings.marker.radius);
-        for (const layout_box& r : settings.reserved)
-            EXPECT_FALSE(overlap(p.box, r));
-        // Every dot clear; another station's (one the label's own station
-        // does not lie under) by a gap more.
-        for (const layout_circle& d : dots) {
-            const bool own = std::hypot(d.x - l.x, d.y - l.y) < d.radius;
-            EXPECT_GE(distance_to_box(d.x, d.y, p.box), d.radius + (own ? 0 : foreign_dot_gap))
-                << "dot at " << d.x << ' ' << d.y;
-        }
-        for (const label_request& other : labels)
-            EXPECT_GE(distance_to_box(other.x, other.y, p.box), settings.dot_radius);
-        const double gap = distance_to_box(l.x, l.y, p.box);
-        if (p.fit == label_fit::beside) {
-            ++count.beside;
-            EXPECT_LE(gap, settings.dot_radius + 0.2 * settings.font_size);
-        } else {
-            ++count.leader;
-            double length = std::hypot(p.leader_x - l.x, p.leader_y - l.y);
-            EXPECT_GT(length, settings.dot_radius);
-            EXPECT_LE(length, settings.dot_radius + 6 * settings.font_size);
-            EXPECT_LE(distance_to_box(p.leader_x, p.leader_y, p.box), 1);  // ends at its box, on whole units
-            leaders[i] = {l.x + (p.leader_x - l.x) * settings.dot_radius / length,
-                          l.y + (p.leader_y - l.y) * settings.dot_radius / length, p.leader_x, p.leader_y};
-            EXPECT_GE(distance_to_point(leaders[i], settings.marker.x, settings.marker.y),
-                      settings.marker.radius + settings.leader_width / 2);
-            for (const layout_box& r : settings.reserved)
-                EXPECT_GE(distance_to_box(leaders[i], r), settings.leader_width / 2 - 1e-9);
-        }
-    }
-    const double half_leader = settings.leader_width / 2;
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (placed[i].fit == label_fit::left_out)
-            continue;
-        for (std::size_t j = 0; j < placed.size(); ++j) {
-            if (j == i || placed[j].fit == label_fit::left_out)
-                continue;
-            if (j > i) {
-                EXPECT_FALSE(overlap(placed[i].box, placed[j].box)) << "labels " << i << " and " << j;
-            }
-            if (placed[j].fit == label_fit::leader) {
-                // Leaders of labels placed before 0.1 unit of rounding may slip.
-                EXPECT_GE(distance_to_box(leaders[j], placed[i].box), half_leader - 0.1)
-                    << "leader of " << j << " over label " << i;
-                if (placed[i].fit == label_fit::leader && j > i) {
-                    EXPECT_FALSE(properly_cross(leaders[i], leaders[j])) << "leaders " << i << " and " << j;
-                }
-            }
-        }
-    }
-    return count;
+    testing_support::layout_check check = testing_support::check_layout(dots, labels, settings, placed);
+    for (std::size_t i = 0; i < check.faults.size() && i < 10; ++i)
+        ADD_FAILURE() << check.faults[i];
+    EXPECT_TRUE(check.faults.empty()) << check.faults.size() << " faults";
+    return check;
 }
 
 std::string serialised(const std::vector<placed_label>& placed)
@@ -251,7 +140,7 @@ TEST(LabelLayout, CrowdedListsKeepEveryLabelClearAndUseEveryKindOfFit)
         const label_layout_settings settings = map_settings();
         auto requests = list.requests();
         auto placed = divaviv::place_labels(list.dots, requests, settings);
-        tally count = expect_clear(list.dots, requests, settings, placed);
+        testing_support::layout_check count = expect_clear(list.dots, requests, settings, placed);
         std::cout << "  " << c.stations << " dots, " << c.labelled << " labels: " << count.beside << " beside, "
                   << count.leader << " on a leader, " << count.left_out << " left out\n";
         EXPECT_GT(count.beside, 0u);
@@ -285,7 +174,7 @@ TEST(LabelLayout, IsTheSameOnEveryMachine)
 {
     station_list list = crowded(2, 3000, 1000);
     const auto placed = divaviv::place_labels(list.dots, list.requests(), map_settings());
-    EXPECT_EQ(digest(placed), 5885678201418853729u) << serialised(placed).substr(0, 2000);
+    EXPECT_EQ(digest(placed), 18140350208304548148u) << serialised(placed).substr(0, 2000);
 }
 
 TEST(LabelLayout, DependsOnNothingButTheInput)
@@ -370,10 +259,10 @@ TEST(LabelLayout, GoesOutOnALeaderBetweenDotsAndLeavesOutWhereThereIsNoRoom)
     const std::vector<label_request> labels{{x, y, "VP2E"}};
     label_layout_settings settings = map_settings();
     settings.reserved.clear();
-    // A ring of dots close round the station, with gaps a leader fits through.
+    // A ring of dots round the station, with gaps a leader fits through.
     std::vector<layout_circle> ring;
     for (int i = 0; i < 8; ++i)
-        ring.push_back({x + 60 * std::cos(i * 0.7853981633974483), y + 60 * std::sin(i * 0.7853981633974483), dot});
+        ring.push_back({x + 100 * std::cos(i * 0.7853981633974483), y + 100 * std::sin(i * 0.7853981633974483), dot});
     auto placed = divaviv::place_labels(ring, labels, settings);
     EXPECT_EQ(placed[0].fit, label_fit::leader);
     expect_clear(ring, labels, settings, placed);
@@ -381,13 +270,16 @@ TEST(LabelLayout, GoesOutOnALeaderBetweenDotsAndLeavesOutWhereThereIsNoRoom)
     for (const layout_circle& d : ring)
         EXPECT_GE(distance_to_point(leader, d.x, d.y), dot + settings.leader_width / 2);
 
-    // So dense a ring that every way out passes over a dot: still a leader.
-    std::vector<layout_circle> wall;
-    for (int i = 0; i < 40; ++i)
-        wall.push_back({x + 60 * std::cos(i * 0.15707963267948966), y + 60 * std::sin(i * 0.15707963267948966), dot});
-    placed = divaviv::place_labels(wall, labels, settings);
-    EXPECT_EQ(placed[0].fit, label_fit::leader);
-    expect_clear(wall, labels, settings, placed);
+    // So dense a ring that every way out passes over a dot or too near one:
+    // left out, rather than a leader that could be followed to another dot.
+    for (int count : {40, 16}) {
+        SCOPED_TRACE(count);
+        std::vector<layout_circle> wall;
+        for (int i = 0; i < count; ++i)
+            wall.push_back({x + 60 * std::cos(i * 6.283185307179586 / count), y + 60 * std::sin(i * 6.283185307179586 / count), dot});
+        placed = divaviv::place_labels(wall, labels, settings);
+        EXPECT_EQ(placed[0].fit, label_fit::left_out);
+    }
 
     // Boxes all round, a leader's reach away: left out, every number 0.
     settings.reserved = {{x - 1000, y - 1000, x + 1000, y - 40}, {x - 1000, y + 40, x + 1000, y + 1000},

@@ -22,6 +22,9 @@ constexpr double label_spacing_across = 0.3, label_spacing_down = 0.12;
 // A label keeps this much further from other stations' dots than from its
 // own, so that it is not read as theirs.
 constexpr double foreign_dot_clearance = 0.25;
+// A leader keeps this much from other stations' dots and from other
+// leaders, beyond their ink, so that it is followed to its own dot only.
+constexpr double leader_clearance = 0.12;
 constexpr double ring_step = 0.7;     // between the rings of leader positions
 constexpr int ring_count = 7;         // so a leader is at most about 5 ems long
 // One grid holds the reserved and placed boxes, the leaders and the dots; a
@@ -132,6 +135,14 @@ bool crosses(const segment& a, const segment& b)
     const double d1 = cross(ax, ay, b.x1 - a.x1, b.y1 - a.y1), d2 = cross(ax, ay, b.x2 - a.x1, b.y2 - a.y1);
     const double d3 = cross(bx, by, a.x1 - b.x1, a.y1 - b.y1), d4 = cross(bx, by, a.x2 - b.x1, a.y2 - b.y1);
     return ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) && ((d3 < 0 && d4 > 0) || (d3 > 0 && d4 < 0));
+}
+
+// Whether two segments cross or come closer than `distance` anywhere.
+bool near(const segment& a, const segment& b, double distance)
+{
+    auto point = [](double x, double y) { return layout_circle{x, y, 0}; };
+    return crosses(a, b) || overlaps(a, point(b.x1, b.y1), distance) || overlaps(a, point(b.x2, b.y2), distance) ||
+           overlaps(b, point(a.x1, a.y1), distance) || overlaps(b, point(a.x2, a.y2), distance);
 }
 
 layout_box bounds(const segment& s)
@@ -250,9 +261,6 @@ public:
                 return candidate;
             }
         }
-        // First where the leader passes no other dot; then, where that
-        // finds nothing, where it does.
-        over_dots_.clear();
         for (int ring = 1; ring <= ring_count; ++ring) {
             const double distance = reach + ring * ring_step * em_;
             for (const direction& d : leader_directions) {
@@ -263,16 +271,10 @@ public:
                 candidate.leader_y = py;
                 const segment leader{request.x + d.x * settings_.dot_radius, request.y + d.y * settings_.dot_radius,
                                      px, py};
-                if (!box_is_free(candidate.box, request))
-                    continue;
-                if (leader_is_free(leader, request, false))
+                if (box_is_free(candidate.box, request) && leader_is_free(leader, request))
                     return take(candidate, leader);
-                over_dots_.push_back({candidate, leader});
             }
         }
-        for (const leader_candidate& c : over_dots_)
-            if (leader_is_free(c.leader, request, true))
-                return take(c.label, c.leader);
         return {label_fit::left_out, 0, 0, {0, 0, 0, 0}, 0, 0};
     }
 
@@ -347,18 +349,18 @@ private:
         });
     }
 
-    bool leader_is_free(const segment& leader, const label_request& from, bool over_dots) const
+    bool leader_is_free(const segment& leader, const label_request& from) const
     {
         if (overlaps(leader, settings_.marker, half_leader_))
             return false;
-        return !grid_.any(grown(bounds(leader), half_leader_), [&](const grid_item& item) {
+        const double clearance = half_leader_ + leader_clearance * em_;
+        return !grid_.any(grown(bounds(leader), clearance + half_leader_), [&](const grid_item& item) {
             switch (item.what) {
             case grid_item::kind::dot:
-                // Dots the line starts under are no obstacle.
-                return !over_dots && !under(dots_[item.index], from) &&
-                       overlaps(leader, dots_[item.index], half_leader_);
+                // Dots the line starts under are its own.
+                return !under(dots_[item.index], from) && overlaps(leader, dots_[item.index], clearance);
             case grid_item::kind::leader:
-                return crosses(leader, leaders_[item.index]);
+                return near(leader, leaders_[item.index], clearance + half_leader_);
             case grid_item::kind::box:
                 return overlaps(leader, boxes_[item.index], half_leader_);
             }
@@ -372,11 +374,6 @@ private:
     std::vector<layout_box> boxes_;  // the reserved ones first, then the labels' as placed
     std::vector<segment> leaders_;
     grid grid_;
-    struct leader_candidate {
-        placed_label label;
-        segment leader;
-    };
-    std::vector<leader_candidate> over_dots_;  // kept for the second try
 };
 
 }  // namespace

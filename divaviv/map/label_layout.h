@@ -4,15 +4,16 @@
 // few fixed positions in a preferred order: right, above right, left, above
 // left, below right, below left, above, below), then further out on rings of
 // growing distance, joined to its dot by a leader line; where nothing is
-// free within about five ems, it is left out. Labels are placed in the order
-// given, so the ones that matter most come first.
+// free within about five ems, it is left out (the map lists it). Labels are
+// placed in the order given, so the ones that matter most come first.
 //
 // A label's box is its ink (label_font) with a margin. Boxes keep a space
 // between them across and a pixel's worth up and down, and a quarter em
 // more from other stations' dots than from their own, so that none is read
-// as another's. A leader crosses no label, no other leader, the marker or a
-// reserved area, and passes over other dots only where no other way is free;
-// no label is placed over a leader drawn before it.
+// as another's. A leader, so that it can be followed to its own dot only,
+// crosses no label, the marker or a reserved area and keeps a pixel's worth
+// from every other leader and every other station's dot; no label is placed
+// over a leader drawn before it.
 //
 // Pure and deterministic: the same input gives the same result on every
 // machine (no hashing, no pointer order, no library trigonometry).
