@@ -63,7 +63,9 @@ inline double distance_to_point(const line& l, double x, double y)
 
 inline bool cross(const line& a, const line& b)
 {
-    auto side = [](const line& s, double x, double y) { return (s.x2 - s.x1) * (y - s.y1) - (s.y2 - s.y1) * (x - s.x1); };
+    auto side = [](const line& s, double x, double y) {
+        return (s.x2 - s.x1) * (y - s.y1) - (s.y2 - s.y1) * (x - s.x1);
+    };
     return side(a, b.x1, b.y1) * side(a, b.x2, b.y2) < 0 && side(b, a.x1, a.y1) * side(b, a.x2, a.y2) < 0;
 }
 

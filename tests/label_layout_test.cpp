@@ -276,7 +276,8 @@ TEST(LabelLayout, GoesOutOnALeaderBetweenDotsAndLeavesOutWhereThereIsNoRoom)
         SCOPED_TRACE(count);
         std::vector<layout_circle> wall;
         for (int i = 0; i < count; ++i)
-            wall.push_back({x + 60 * std::cos(i * 6.283185307179586 / count), y + 60 * std::sin(i * 6.283185307179586 / count), dot});
+            wall.push_back({x + 60 * std::cos(i * 6.283185307179586 / count),
+                            y + 60 * std::sin(i * 6.283185307179586 / count), dot});
         placed = divaviv::place_labels(wall, labels, settings);
         EXPECT_EQ(placed[0].fit, label_fit::left_out);
     }

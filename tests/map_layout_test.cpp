@@ -4,6 +4,7 @@
 // lists; the bytes are the same on every run; Europe to 3000 km is labelled
 // whole.
 #include "chart_reading.h"
+#include "label_layout_check.h"
 #include "program_runner.h"
 #include "station_fixtures.h"
 #include "test_doubles.h"
@@ -26,13 +27,16 @@ using testing_support::read_chart;
 using testing_support::read_file;
 using testing_support::write_file;
 namespace fs = std::filesystem;
+using divaviv::chart::dot_radius;
+using divaviv::chart::leader_width;
 using divaviv::chart::units;
 
 const fs::path country_file = "/usr/share/tlf/cty.dat";  // Debian package tlf
 const char* const locators[] = {"JO62QM", "FN31PR", "QF56OD", "IN80DK", "BL11BH", "JA00AA", "KP20LL", "PM95LL"};
 
 // No label box overlaps another, the marker, or a dot other than its own
-// (which the layout keeps clear too: a label never covers any dot).
+// (which the layout keeps clear too: a label never covers any dot); no
+// leader, from its dot's edge, comes near another.
 void expect_no_overlap(const chart_reading& chart)
 {
     for (std::size_t i = 0; i < chart.labels.size(); ++i) {
@@ -43,6 +47,16 @@ void expect_no_overlap(const chart_reading& chart)
         for (const chart_circle& dot : chart.dots)
             ASSERT_FALSE(overlap(a.ink, dot)) << a.text << " on a dot at " << dot.x / units << ' ' << dot.y / units;
     }
+    std::vector<testing_support::layout_rules::line> leaders;
+    for (const auto& l : chart.leader_lines) {
+        const double length = std::hypot(l.right - l.left, l.bottom - l.top), edge = dot_radius * units / length;
+        leaders.push_back({l.left + (l.right - l.left) * edge, l.top + (l.bottom - l.top) * edge, l.right, l.bottom});
+    }
+    for (std::size_t i = 0; i < leaders.size(); ++i)
+        for (std::size_t j = i + 1; j < leaders.size(); ++j)
+            ASSERT_GE(testing_support::layout_rules::distance(leaders[i], leaders[j]), leader_width * units - 1)
+                << "leaders from " << leaders[i].x1 << ' ' << leaders[i].y1 << " and " << leaders[j].x1 << ' '
+                << leaders[j].y1;
 }
 
 class DivavivMapLayout : public testing_support::program_test {
@@ -71,8 +85,8 @@ TEST_F(DivavivMapLayout, TheCountryFileMapsHaveNoOverlapsAndTheSameBytesEveryRun
         const std::string svg = country_map(locator);
         chart_reading chart = read_chart(svg);
         EXPECT_GT(chart.labels.size(), 250u);
-        EXPECT_EQ(chart.labels.size() + chart.left_out, 346u);
-        EXPECT_EQ(chart.dots.size(), 346u);
+        EXPECT_EQ(chart.labels.size() + chart.without_room, 346u);
+        EXPECT_EQ(testing_support::naming_faults(chart, testing_support::first_words(read_file(dir / "VUR.ERG"))), "");
         expect_no_overlap(chart);
         expect_bytes(svg, country_map(locator));
     }
@@ -90,21 +104,32 @@ TEST_F(DivavivMapLayout, DenseListsHaveNoOverlaps)
             ASSERT_EQ(run(arguments).exit_status, 0);
             chart_reading chart = read_chart(read_file(dir / "map.svg"));
             EXPECT_GT(chart.labels.size(), *radius ? 150u : 20u);
-            EXPECT_EQ(chart.labels.size() + chart.left_out, 1000u);
+            EXPECT_EQ(chart.labels.size() + chart.without_room, 1000u);
+            // Beyond 400, the rest only counted.
+            ASSERT_GT(chart.without_room, 400u);
+            EXPECT_EQ(chart.list.size(), 400u);
+            EXPECT_TRUE(chart.list_end.starts_with("und " + std::to_string(chart.without_room - 400) + " weitere ab "))
+                << chart.list_end;
             expect_no_overlap(chart);
         }
     }
 }
 
 // Every European entity of the country file within 3000 km of JO62QM has
-// its label on a map to that radius.
+// its label on a map to that radius, or shares a labelled dot (1A and HV, in
+// Rome, are a pixel apart there) and is listed.
 TEST_F(DivavivMapLayout, EuropeTo3000KmIsLabelledWhole)
 {
     if (!fs::exists(country_file))
         GTEST_SKIP() << "needs " << country_file << " (tlf)";
     const std::string svg = country_map("JO62QM", {"--radius", "3000"});
     chart_reading chart = read_chart(svg);
-    EXPECT_EQ(chart.left_out, 0u);
+    std::size_t shared = 0;
+    for (const auto& label : chart.labels)
+        if (std::size_t more = label.text.rfind(" +"); more != std::string::npos)
+            shared += std::stoul(label.text.substr(more + 2));
+    EXPECT_EQ(chart.without_room, shared);
+    EXPECT_GT(shared, 0u);
     expect_no_overlap(chart);
     std::set<std::string> near;  // tags within the radius, from the result file
     std::istringstream results(read_file(dir / "VUR.ERG"));
@@ -131,7 +156,9 @@ TEST_F(DivavivMapLayout, EuropeTo3000KmIsLabelledWhole)
         ++europe;
         bool found = false;
         for (const auto& label : chart.labels)
-            found = found || label.text == tag;
+            found = found || label.text == tag || label.text.starts_with(tag + " +");
+        for (const auto& entry : chart.list)
+            found = found || entry.tag == tag;
         EXPECT_TRUE(found) << tag;
     }
     EXPECT_GT(europe, 60u);

@@ -50,7 +50,10 @@ struct picture {
         auto c = [&](std::size_t k) { return static_cast<int>(static_cast<unsigned char>(rgb[i + k])); };
         return {c(0), c(1), c(2)};
     }
-    pixel at(double x, double y) const { return at(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))); }
+    pixel at(double x, double y) const
+    {
+        return at(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    }
     int darkness(int x, int y) const
     {
         const pixel p = at(x, y);

@@ -5,6 +5,7 @@
 // the old one; many stations, the radius, the title and the suspect
 // stations. (map_render_test reads the pictures back.)
 #include "map_chart.h"
+#include "chart_reading.h"
 #include "program_runner.h"
 #include "replacement_file.h"
 #include "station_fixtures.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -104,8 +106,7 @@ TEST_F(DivavivMap, TheRunStaysAsItIsAndEveryStationHasItsDot)
     EXPECT_EQ(svg.find("href"), std::string::npos);  // nothing from outside
 
 
-    std::vector<testing_support::path_piece> dots =
-        testing_support::path_pieces(testing_support::path_data(svg, "stroke-linecap=\"round\""));
+    const testing_support::chart_reading chart = testing_support::read_chart(svg);
     // Each dot where the projection puts the station's coordinates, and so
     // within the rounding of its result line.
     divaviv::locator_position own;
@@ -121,11 +122,11 @@ TEST_F(DivavivMap, TheRunStaysAsItIsAndEveryStationHasItsDot)
         course_position(line, x, y);
         divaviv::map_point at = projection.place(places[i].first, places[i].second).point;
         double nearest = 1e9, nearest_to_place = 1e9;
-        for (const auto& piece : dots)
-            if (piece.command == 'M') {
-                nearest = std::min(nearest, std::hypot(piece.x - x, piece.y - y));
-                nearest_to_place = std::min(nearest_to_place, std::hypot(piece.x - at.x, piece.y - at.y));
-            }
+        for (const auto& dot : chart.station_dots) {
+            const double dot_x = dot.at.x / divaviv::chart::units, dot_y = dot.at.y / divaviv::chart::units;
+            nearest = std::min(nearest, std::hypot(dot_x - x, dot_y - y));
+            nearest_to_place = std::min(nearest_to_place, std::hypot(dot_x - at.x, dot_y - at.y));
+        }
         EXPECT_LE(nearest_to_place, 0.08);
         EXPECT_LE(nearest, result_rounding(line));
         EXPECT_NE(svg.find(">" + line.substr(0, line.find(' ')) + "</text>"), std::string::npos);  // labelled
@@ -419,6 +420,46 @@ TEST_F(DivavivMap, TheTitleKeepsUtf8AndTheDocumentStaysWellFormed)
     EXPECT_EQ(checked.exit_status, 0) << checked.errors;
 }
 
+// The stations without room on the chart are listed under it, and every
+// dot's tooltip names its stations, with the numbers of their result lines.
+TEST_F(DivavivMap, TheListAndTheTooltipsGiveTheResultFilesNumbers)
+{
+    // A block of stations a pixel and a half apart: most labels find no room.
+    std::string list = "My QTH : JO62QM\r\n";
+    for (int i = 0; i < 60; ++i) {
+        list += 'S';
+        list += std::to_string(i);
+        list += ":Ort " + std::to_string(i) + ":14:" + std::to_string(48 + i / 10 * 0.1) + ':' +
+                std::to_string(10 + i % 10 * 0.15) + ":28\r\n";
+    }
+    write_file(dir / "VUR.DAT", list);
+    ASSERT_EQ(run({"--map", "map.svg", "--radius", "3000"}).exit_status, 0);
+    const testing_support::chart_reading chart = testing_support::read_chart(read_file(dir / "map.svg"));
+    std::map<std::string, std::pair<std::string, std::string>> results;  // distance and bearing by tag
+    for (const std::string& line : result_lines(dir / "VUR.ERG")) {
+        std::istringstream fields(line);
+        std::string tag, distance, bearing;
+        fields >> tag >> distance >> bearing;
+        results[tag] = {distance, bearing};
+    }
+    ASSERT_GT(chart.list.size(), 10u);
+    for (const auto& entry : chart.list) {
+        const auto& [distance, bearing] = results.at(entry.tag);
+        EXPECT_EQ(entry.text, entry.tag + ' ' + bearing + "\u00B0 " + distance + " km");
+    }
+    std::size_t named = 0;
+    for (const auto& dot : chart.station_dots) {
+        std::istringstream lines(dot.tooltip);
+        for (std::string line; std::getline(lines, line); ++named) {
+            const std::string tag = line.substr(0, line.find(' '));
+            const auto& [distance, bearing] = results.at(tag);
+            EXPECT_EQ(line.substr(0, line.find_last_not_of('\r') + 1),
+                      tag + " Ort " + tag.substr(1) + ": " + distance + " km, " + bearing + "\u00B0");
+        }
+    }
+    EXPECT_EQ(named, 60u);
+}
+
 // A station whose line drew a warning is an orange ring where its numbers,
 // as read, put it; the legend counts it.
 TEST_F(DivavivMap, ASuspectStationStandsOut)
@@ -429,18 +470,21 @@ TEST_F(DivavivMap, ASuspectStationStandsOut)
     EXPECT_NE(result.errors.find("Warnung"), std::string::npos);
     const std::string svg = read_file(dir / "map.svg");
     EXPECT_NE(svg.find(">1 Station aus Zeilen mit Warnung"), std::string::npos);
-    std::size_t group = svg.find("<g fill=\"#ffffff\" stroke=\"#e67e22\"");
-    ASSERT_NE(group, std::string::npos);
-    const std::string rings = svg.substr(group, svg.find("</g>", group) - group);
     divaviv::locator_position own;
     ASSERT_TRUE(divaviv::parse_locator("JO62QM", own));
     divaviv::azimuthal_projection projection(own.latitude, own.longitude, divaviv::chart::centre, rim);
     divaviv::map_point at = projection.place(21.5, -80.0).point;
-    EXPECT_NE(rings.find("<circle cx=\"" + std::to_string(std::lround(at.x * 10)) + "\" cy=\"" +
-                         std::to_string(std::lround(at.y * 10)) + "\""),
-              std::string::npos)
-        << rings;
-    EXPECT_EQ(rings.find("<circle", rings.find("<circle") + 1), std::string::npos);  // the one only
+    std::size_t suspect = 0;
+    for (const auto& dot : testing_support::read_chart(svg).station_dots) {
+        if (!dot.suspect)
+            continue;
+        ++suspect;
+        EXPECT_EQ(dot.at.x, std::lround(at.x * 10));
+        EXPECT_EQ(dot.at.y, std::lround(at.y * 10));
+        EXPECT_TRUE(dot.tooltip.starts_with("CO Cuba: ")) << dot.tooltip;
+        EXPECT_TRUE(dot.tooltip.ends_with("\u00B0 (Lage fraglich)")) << dot.tooltip;
+    }
+    EXPECT_EQ(suspect, 1u);
 }
 
 }  // namespace

@@ -1,11 +1,224 @@
 // SPDX-License-Identifier: MIT
-// The map document: the own position as the title writes it.
+// The map document: the list of the stations without room on the chart
+// (its order, its numbers, its columns, its end), stations at one point as
+// one dot, the tooltips, the page growing with the list, the parts' classes;
+// the own position as the title writes it; the same bytes on every machine.
+#include "chart_reading.h"
+#include "geometry.h"
+#include "map_chart.h"
 #include "station_map.h"
+#include "test_doubles.h"
+#include "text_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
 namespace divaviv {
 namespace {
+
+using testing_support::chart_reading;
+
+struct listed_station {
+    std::string tag, name;
+    double north, east;
+    bool suspect = false;
+};
+
+// The map of `stations` from `locator`, as the conversion hands them over:
+// each with its course from the own position.
+std::string draw(const char* locator, const std::vector<listed_station>& stations, double radius_km = 0)
+{
+    locator_position own;
+    EXPECT_TRUE(parse_locator(locator, own));
+    station_map chart(own, locator, {radius_km, ""});
+    const great_circle_origin origin = make_origin(own.latitude, own.longitude);
+    for (const listed_station& s : stations) {
+        station_record record;
+        record.tag = s.tag;
+        record.name = s.name;
+        record.latitude = s.north;
+        record.longitude = s.east;
+        chart.add(record, course_to(origin, s.north, s.east), s.suspect);
+    }
+    common::memory_sink sink;
+    {
+        common::text_writer out(sink);
+        chart.write(out);
+    }
+    return sink.bytes();
+}
+
+great_circle_course course_from(const char* locator, double north, double east)
+{
+    locator_position own;
+    EXPECT_TRUE(parse_locator(locator, own));
+    return course_to(make_origin(own.latitude, own.longitude), north, east);
+}
+
+// "S17" and the like, made piece by piece: GCC 12 warns of a false overlap
+// in an addition that starts with a literal.
+std::string numbered(char letter, int i)
+{
+    std::string tag(1, letter);
+    tag += std::to_string(i);
+    return tag;
+}
+
+std::multiset<std::string> tags_of(const std::vector<listed_station>& stations)
+{
+    std::multiset<std::string> tags;
+    for (const listed_station& s : stations)
+        tags.insert(s.tag);
+    return tags;
+}
+
+// Stations a pixel and a half apart on a map to 3000 km, in a block of
+// `rows` by ten, round 48 N 10 E: too close for most labels.
+std::vector<listed_station> block(int rows)
+{
+    std::vector<listed_station> stations;
+    for (int i = 0; i < rows * 10; ++i)
+        stations.push_back({numbered('S', i), "", 48 + i / 10 * 0.1, 10 + i % 10 * 0.15});
+    return stations;
+}
+
+TEST(StationMap, ListsTheStationsWithoutRoomByBearingWithTheirResultNumbers)
+{
+    const std::vector<listed_station> stations = block(6);
+    const std::string svg = draw("JO62QM", stations, 3000);
+    const chart_reading chart = testing_support::read_chart(svg);
+    ASSERT_GT(chart.list.size(), 10u);
+    EXPECT_EQ(testing_support::naming_faults(chart, tags_of(stations)), "");
+    EXPECT_NE(svg.find('>' + std::to_string(chart.without_room) + " Kennungen ohne Platz: Liste unter der Karte<"),
+              std::string::npos);
+    for (std::size_t k = 0; k < chart.list.size(); ++k) {
+        const auto& entry = chart.list[k];
+        SCOPED_TRACE(entry.text);
+        const listed_station& s = stations[std::stoul(entry.tag.substr(1))];
+        const great_circle_course course = course_from("JO62QM", s.north, s.east);
+        EXPECT_EQ(entry.text, s.tag + ' ' + std::to_string(course.bearing) + "\u00B0 " +
+                                  std::to_string(course.distance) + " km");
+        if (k == 0)
+            continue;
+        // By bearing, then distance; down each column, then the next.
+        const auto& before = chart.list[k - 1];
+        EXPECT_TRUE(before.bearing < entry.bearing ||
+                    (before.bearing == entry.bearing && before.distance <= entry.distance));
+        EXPECT_TRUE((entry.x == before.x && entry.y > before.y) || (entry.x > before.x && entry.y < before.y));
+    }
+    // Under the chart's legend, on a page grown to hold it.
+    const std::size_t legend = svg.rfind("<text", svg.find(" Kennungen ohne Platz"));
+    EXPECT_GT(chart.list.front().y, std::stod(testing_support::attribute(svg.substr(legend, 100), "y")) / 10 + 20);
+    EXPECT_LT(chart.list.back().y, chart.height);
+    EXPECT_GT(chart.height, chart::height);
+    EXPECT_EQ(chart.list_end, "");
+}
+
+// Beyond 400 stations without room, the rest are counted: the nearest are
+// listed, and the page holds them all.
+TEST(StationMap, ListsTheNearest400AndCountsTheRest)
+{
+    const std::vector<listed_station> stations = block(60);
+    const chart_reading chart = testing_support::read_chart(draw("JO62QM", stations, 3000));
+    ASSERT_GT(chart.without_room, 400u);
+    ASSERT_EQ(chart.list.size(), 400u);
+    int farthest_listed = 0;
+    for (const auto& entry : chart.list)
+        farthest_listed = std::max(farthest_listed, entry.distance);
+    const std::string count = "und " + std::to_string(chart.without_room - 400) + " weitere ab ";
+    ASSERT_TRUE(chart.list_end.starts_with(count)) << chart.list_end;
+    EXPECT_GE(std::stoi(chart.list_end.substr(count.size())), farthest_listed);
+    int rows = 0;
+    for (const auto& entry : chart.list)
+        rows += entry.x == chart.list.front().x;
+    EXPECT_GE(chart.height, chart::height + 14 * (rows + 1));
+    EXPECT_LT(chart.height, chart::height + 14 * (rows + 4));
+}
+
+// Stations whose dots would fall within a pixel of each other are one dot,
+// labelled with the first and the count of the others; the tooltip names
+// them all, the list the others. A pixel and a half apart, two dots.
+TEST(StationMap, StationsAtOnePointAreOneDot)
+{
+    const std::vector<listed_station> stations{
+        {"W7XE", "Ann", 45.5, -122.6},    {"W7XF", "Bob", 45.5, -122.6}, {"K7ABC", "", 45.5, -122.599},
+        {"N7XX", "Carl", 45.66, -122.6}, {"KL7A", "Dora & Ed", 61.2, -149.9, true}};
+    const std::string svg = draw("CN85", stations, 5000);
+    const chart_reading chart = testing_support::read_chart(svg);
+    EXPECT_EQ(testing_support::naming_faults(chart, tags_of(stations)), "");
+    ASSERT_EQ(chart.station_dots.size(), 3u);
+    std::vector<std::string> labels;
+    for (const auto& label : chart.labels)
+        labels.push_back(label.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"W7XE +2", "N7XX", "KL7A"}));
+    auto line = [](const listed_station& s) {
+        const great_circle_course course = course_from("CN85", s.north, s.east);
+        std::string text = s.tag;
+        if (!s.name.empty())
+            text += ' ' + s.name;
+        text += ": " + std::to_string(course.distance) + " km, " + std::to_string(course.bearing) + "\u00B0";
+        if (s.suspect)
+            text += " (Lage fraglich)";
+        return text;
+    };
+    EXPECT_EQ(chart.station_dots[0].tooltip,
+              line(stations[0]) + "\r\n" + line(stations[1]) + "\r\n" + line(stations[2]));
+    EXPECT_EQ(chart.station_dots[1].tooltip, line(stations[3]));
+    EXPECT_EQ(chart.station_dots[2].tooltip, line(stations[4]));
+    EXPECT_TRUE(chart.station_dots[2].suspect);
+    EXPECT_NE(svg.find("KL7A Dora &amp; Ed: "), std::string::npos);
+    std::vector<std::string> listed;
+    for (const auto& entry : chart.list)
+        listed.push_back(entry.tag);
+    EXPECT_EQ(std::multiset<std::string>(listed.begin(), listed.end()), (std::multiset<std::string>{"W7XF", "K7ABC"}));
+}
+
+// The parts carry classes a style sheet can find; a map with too many
+// stations to label has neither tooltips nor a list.
+TEST(StationMap, ThePartsCarryClassesAndADenseMapNoTooltips)
+{
+    std::vector<listed_station> stations = block(6);
+    stations.push_back({"VK", "Sydney", -33.9, 151.2});  // beyond the radius: on the rim
+    const std::string svg = draw("JO62QM", stations, 3000);
+    for (const char* part : {"<g class=\"dot\"", "<g class=\"label\"", "<path class=\"leader\"", "<path class=\"rim\"",
+                             "<g class=\"list\""})
+        EXPECT_NE(svg.find(part), std::string::npos) << part;
+    testing_support::random_bits random(4);
+    std::vector<listed_station> many;
+    for (int i = 0; i < 1200; ++i)
+        many.push_back({numbered('T', i), "N", random.below(17'000) / 100.0 - 85,
+                        random.below(36'000) / 100.0 - 180});
+    const std::string dense = draw("JO62QM", many);
+    EXPECT_EQ(dense.find("<title>", dense.find("</title>")), std::string::npos);
+    EXPECT_EQ(dense.find("class=\"list\""), std::string::npos);
+    EXPECT_NE(dense.find("<path class=\"dot\""), std::string::npos);
+}
+
+// The placements' bytes folded (FNV-1a).
+std::uint64_t digest(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037u;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211u;
+    return hash;
+}
+
+// The same document from every compiler and platform (the unit tests run
+// under wine for Windows too).
+TEST(StationMap, IsTheSameOnEveryMachine)
+{
+    testing_support::random_bits random(6);
+    std::vector<listed_station> stations;
+    for (int i = 0; i < 400; ++i)
+        stations.push_back({numbered('T', i), "N", random.below(17'000) / 100.0 - 85,
+                            random.below(36'000) / 100.0 - 180, i % 50 == 0});
+    EXPECT_EQ(digest(draw("JO62QM", stations)), 8668459334422993814u);
+    EXPECT_EQ(digest(draw("QF56OD", stations, 5000)), 112965309676816810u);
+}
 
 // The own position as the title writes it: hemisphere letters, no minus
 // sign, a value that rounds to nothing counted north and east.

@@ -301,7 +301,8 @@ private:
     }
     void add_leader(const segment& s)
     {
-        grid_.add(grown(bounds(s), half_leader_), {grid_item::kind::leader, static_cast<std::uint32_t>(leaders_.size())});
+        grid_.add(grown(bounds(s), half_leader_),
+                  {grid_item::kind::leader, static_cast<std::uint32_t>(leaders_.size())});
         leaders_.push_back(s);
     }
     void add_dot(const layout_circle& d)

@@ -35,6 +35,7 @@ inline constexpr double marker_radius = 3.5;       // the own station: a ring, d
 inline constexpr double marker_stroke = 1.5;
 inline constexpr double rim_mark_length = 7;       // a station beyond the radius, inside the rim
 inline constexpr double rim_mark_width = 1.2;
+inline constexpr double leader_width = 0.5;
 
 // Half the Earth's circumference on the sphere of the distances: the rim of
 // a map drawn to the antipode.
