@@ -150,15 +150,16 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
         if (distance_to_box(p.leader_x, p.leader_y, p.box) > 1)
             fault(i, "a leader that does not end at its box");
         // From the dot's edge: the dots are drawn over the leaders.
-        leaders[i] = {l.x + (p.leader_x - l.x) * settings.dot_radius / length,
-                      l.y + (p.leader_y - l.y) * settings.dot_radius / length, p.leader_x, p.leader_y};
-        if (distance_to_point(leaders[i], settings.marker.x, settings.marker.y) < settings.marker.radius + half_leader)
+        const double edge = settings.dot_radius / length;
+        leaders[i] = {l.x + (p.leader_x - l.x) * edge, l.y + (p.leader_y - l.y) * edge, p.leader_x, p.leader_y};
+        if (distance_to_point(leaders[i], settings.marker.x, settings.marker.y) <
+            settings.marker.radius + half_leader - 1e-6)
             fault(i, "a leader over the marker");
         for (const divaviv::layout_box& r : settings.reserved)
-            if (distance_to_box(leaders[i], r) < half_leader - 1e-9)
+            if (distance_to_box(leaders[i], r) < half_leader - 1e-6)
                 fault(i, "a leader over a reserved box");
         for (const divaviv::layout_circle& d : all)
-            if (!own(d, l) && distance_to_point(leaders[i], d.x, d.y) < d.radius + half_leader)
+            if (!own(d, l) && distance_to_point(leaders[i], d.x, d.y) < d.radius + half_leader - 1e-6)
                 fault(i, "a leader over the dot at " + std::to_string(d.x) + ' ' + std::to_string(d.y));
     }
     for (std::size_t i = 0; i < placed.size(); ++i) {
@@ -171,12 +172,12 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
                 fault(i, "overlaps label " + std::to_string(j));
             if (placed[j].fit != label_fit::leader)
                 continue;
-            // The leader's start is found again from its rounded end: it may
-            // slip by a tenth of a unit.
-            if (distance_to_box(leaders[j], placed[i].box) < half_leader - 0.1)
+            // The box's distance is found by sampling the leader: it may come
+            // out a little larger, never smaller.
+            if (distance_to_box(leaders[j], placed[i].box) < half_leader - 1e-6)
                 fault(i, "under the leader of label " + std::to_string(j));
             if (placed[i].fit == label_fit::leader && j > i &&
-                distance(leaders[i], leaders[j]) < settings.leader_width - 0.1)
+                distance(leaders[i], leaders[j]) < settings.leader_width - 1e-6)
                 fault(i, "its leader touches the leader of label " + std::to_string(j));
         }
     }

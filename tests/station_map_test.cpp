@@ -5,6 +5,7 @@
 // the own position as the title writes it; the same bytes on every machine.
 #include "chart_reading.h"
 #include "geometry.h"
+#include "label_layout_check.h"
 #include "map_chart.h"
 #include "station_map.h"
 #include "test_doubles.h"
@@ -175,6 +176,37 @@ TEST(StationMap, StationsAtOnePointAreOneDot)
     for (const auto& entry : chart.list)
         listed.push_back(entry.tag);
     EXPECT_EQ(std::multiset<std::string>(listed.begin(), listed.end()), (std::multiset<std::string>{"W7XF", "K7ABC"}));
+}
+
+// Over generated crowds (many stations on few places, so that dots are
+// shared): every station named once, on the chart or in the list, every
+// shared dot's label counting its stations, and no leader near another.
+TEST(StationMap, NamesEveryStationOnceInGeneratedCrowds)
+{
+    for (std::uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        testing_support::random_bits random(seed);
+        std::vector<std::pair<double, double>> places;
+        for (int i = 0; i < 120; ++i)
+            places.emplace_back(40 + random.below(2000) / 100.0, random.below(3000) / 100.0 - 5);
+        std::vector<listed_station> stations;
+        for (int i = 0; i < 300; ++i) {
+            const auto [north, east] = places[random.below(static_cast<unsigned>(places.size()))];
+            stations.push_back({numbered('T', i), "N", north, east, random.below(8) == 0});
+        }
+        const chart_reading chart = testing_support::read_chart(draw("JO62QM", stations, 3000));
+        ASSERT_LE(chart.without_room, 400u);
+        EXPECT_GT(chart.list.size(), 0u);
+        EXPECT_LT(chart.station_dots.size(), places.size() + 1);
+        EXPECT_EQ(testing_support::naming_faults(chart, tags_of(stations)), "");
+        for (std::size_t i = 0; i < chart.leader_lines.size(); ++i)
+            for (std::size_t j = i + 1; j < chart.leader_lines.size(); ++j) {
+                const auto& a = chart.leader_lines[i];
+                const auto& b = chart.leader_lines[j];
+                EXPECT_FALSE(testing_support::layout_rules::cross({a.left, a.top, a.right, a.bottom},
+                                                                  {b.left, b.top, b.right, b.bottom}));
+            }
+    }
 }
 
 // The parts carry classes a style sheet can find; a map with too many

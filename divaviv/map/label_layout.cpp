@@ -269,8 +269,9 @@ public:
                     at(px - width * (1 + d.sx) / 2, py - height * (1 + d.sy) / 2, extent, label_fit::leader);
                 candidate.leader_x = px;
                 candidate.leader_y = py;
-                const segment leader{request.x + d.x * settings_.dot_radius, request.y + d.y * settings_.dot_radius,
-                                     px, py};
+                // As drawn: from the dot's middle to the end, seen from the dot's edge.
+                const double edge = settings_.dot_radius / std::hypot(px - request.x, py - request.y);
+                const segment leader{request.x + (px - request.x) * edge, request.y + (py - request.y) * edge, px, py};
                 if (box_is_free(candidate.box, request) && leader_is_free(leader, request))
                     return take(candidate, leader);
             }
