@@ -68,8 +68,7 @@ public:
         write_result_line(result_, converted.record, converted.course.distance, converted.course.bearing);
         warnings_.note(converted.line, converted.report);
         if (chart_)
-            chart_->add(converted.record.tag, converted.record.latitude, converted.record.longitude,
-                        converted.report.any());
+            chart_->add(converted.record, converted.course, converted.report.any());
         counter_.count_line();
         return !result_.failed();
     }
