@@ -145,6 +145,15 @@ constexpr double font = divaviv::chart::label_font * units;
 // The ink of texts as rsvg-convert (and Chromium, where it is installed)
 // draws them at the map's size and scale is the ink the table measures for
 // its face, to the pixel.
+// Chromium draws the second half of a test where it is installed; without
+// it the test counts as skipped, which CI, where every tool is installed,
+// does not let pass.
+void skip_if_missing(bool chromium_missing)
+{
+    if (chromium_missing)
+        GTEST_SKIP() << "rsvg-convert's half passed; the other half needs Chromium (chromium)";
+}
+
 TEST(LabelFont, ARendererDrawsTheInkInsideTheBoxes)
 {
     // Capitals, descenders, pairs kerned apart (AA, LA, -J), letters that
@@ -161,6 +170,7 @@ TEST(LabelFont, ARendererDrawsTheInkInsideTheBoxes)
                xml_text(texts[i]) + "</text>\n";
     svg += "</g>\n</svg>\n";
     testing_support::scratch_directory dir;
+    bool chromium_missing = false;
     for (const renderer* with : {&rsvg, &chromium}) {
         SCOPED_TRACE(with->name);
         picture p;
@@ -168,7 +178,8 @@ TEST(LabelFont, ARendererDrawsTheInkInsideTheBoxes)
         if (!render(*with, dir / "texts.svg", p)) {
             if (with == &rsvg)
                 GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
-            continue;  // Chromium: only where it is installed
+            chromium_missing = true;
+            continue;
         }
         for (std::size_t i = 0; i < texts.size(); ++i) {
             SCOPED_TRACE(texts[i]);
@@ -209,6 +220,7 @@ TEST(LabelFont, ARendererDrawsTheInkInsideTheBoxes)
             EXPECT_GE(ink_bottom, bottom - faint) << box;
         }
     }
+    skip_if_missing(chromium_missing);
 }
 
 class MapRender : public testing_support::program_test {
@@ -304,13 +316,15 @@ TEST_F(MapRender, TheLabelsOfACrowdedMapDoNotTouch)
     write_file(dir / "unlabelled.svg", testing_support::without_group(svg, testing_support::label_group));
     const testing_support::chart_reading chart = testing_support::read_chart(svg);
     ASSERT_GT(chart.labels.size(), 100u);
+    bool chromium_missing = false;
     for (const renderer* with : {&rsvg, &chromium}) {
         SCOPED_TRACE(with->name);
         picture p, unlabelled;
         if (!render(*with, dir / "map.svg", p) || !render(*with, dir / "unlabelled.svg", unlabelled)) {
             if (with == &rsvg)
                 GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
-            continue;  // Chromium: only where it is installed
+            chromium_missing = true;
+            continue;
         }
         // The pixels each label's ink may touch: those its box less the margin
         // reaches into, or for Chromium less what is left of the margin once the
@@ -364,6 +378,7 @@ TEST_F(MapRender, TheLabelsOfACrowdedMapDoNotTouch)
                         EXPECT_FALSE(ink[p.index(column, row)]) << "ink on the dot at " << d.x << ' ' << d.y;
                     }
     }
+    skip_if_missing(chromium_missing);
 }
 
 }  // namespace
