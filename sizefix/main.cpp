@@ -51,6 +51,20 @@ private:
     const std::string& name_;
 };
 
+// Why the work on a file stopped before its end.
+const char* cause(mail_end end)
+{
+    switch (end) {
+    case mail_end::read_error: return ": Lesefehler";
+    case mail_end::write_error: return ": Schreibfehler";
+    case mail_end::changed: return " wurde waehrend der Bearbeitung veraendert";
+    case mail_end::stopped: return ": abgebrochen";
+    case mail_end::complete:
+    case mail_end::not_a_mail_file: break;
+    }
+    return "";
+}
+
 // Opens, repairs (or checks) and closes one file and writes every line
 // about it. Returns the file's exit status: 0 when all is right, 1 when
 // checking found a wrong field, 2 when the file could not be handled
@@ -79,27 +93,15 @@ int repair_mail_file(const std::string& name, task what)
     if (!file.close() && !check && end != mail_end::read_error)
         end = mail_end::write_error;
 
-    const std::string partly = check ? ", Datei nur teilweise geprueft.\n" : ", Datei nur teilweise bearbeitet.\n";
-    switch (end) {
-    case mail_end::complete:
+    if (end == mail_end::complete) {
         console.put(name + (check ? " geprueft.\n" : " fertig.\n"));
         return !report.problems ? 0 : check ? 1 : 2;
-    case mail_end::not_a_mail_file:
-        console.put(name + " ist keine PMS-Maildatei!\n");
-        return 2;
-    case mail_end::read_error:
-        console.put(name + ": Lesefehler" + partly);
-        return 2;
-    case mail_end::write_error:
-        console.put(name + ": Schreibfehler" + partly);
-        return 2;
-    case mail_end::changed:
-        console.put(name + " wurde waehrend der Bearbeitung veraendert" + partly);
-        return 2;
-    case mail_end::stopped:
-        console.put(name + ": abgebrochen" + partly);
-        return 2;
     }
+    if (end == mail_end::not_a_mail_file)
+        console.put(name + " ist keine PMS-Maildatei!\n");
+    else
+        console.put(name + cause(end) +
+                    (check ? ", Datei nur teilweise geprueft.\n" : ", Datei nur teilweise bearbeitet.\n"));
     return 2;
 }
 
