@@ -204,9 +204,10 @@ TEST_F(DivavivOptions, ImportStopsOnALineWithoutEndInLittleMemory)
         std::string error;
     };
     const endless_case cases[] = {
-        {endless, "Error: cty.dat Zeile 1: Eintragszeile ohne Ende (mehr als 4096 Zeichen)\r\n"},
+        {"Land:  1:  2:  EU:  1.00:  2.00:  0.0:  LL:" + endless,
+         "Error: cty.dat Zeile 1: Eintragszeile ohne Ende (mehr als 4096 Zeichen)\r\n"},
         {country_file + "Land:  1:  2:  EU:  1.00:  2.00:  0.0:  LL:\n    " + endless,
-         "Error: cty.dat Zeile 7: die Aliasliste endet nicht mit ';'\r\n"},
+         "Error: cty.dat Zeile 7: Alias laenger als 256 Zeichen\r\n"},
     };
     for (const auto& c : cases) {
         write_file(dir / "cty.dat", c.file);
