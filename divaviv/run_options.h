@@ -21,8 +21,7 @@ struct run_options {
     std::string error;
 };
 
-// Every argument that begins with '-' before a "--" is an option (a lone
-// '-' is a name); an option's value is the next argument, or follows '='.
+// The command line read by the rules both programs share (option_reader.h).
 run_options parse_run_options(const std::vector<std::string_view>& arguments);
 
 }  // namespace divaviv

@@ -5,7 +5,7 @@
 #include "console.h"
 #include "file_descriptor.h"
 #include "length_repair.h"
-#include "options.h"
+#include "option_reader.h"
 #include "stop_signal.h"
 #include "wildcard.h"
 
@@ -131,34 +131,28 @@ int run(int argc, char** argv)
     common::text_writer& console = common::console();
     std::vector<sizefix::command_argument> arguments = sizefix::program_arguments(argc, argv);
 
-    if (arguments.size() == 1 && common::is_help_option(arguments[0].text)) {
+    std::vector<common::command_argument_text> texts;
+    for (const sizefix::command_argument& argument : arguments)
+        texts.push_back({argument.text, argument.quoted});
+    const common::read_command_line line = common::read_options(texts, {{"--check"}}, "Fehler: ");
+    if (!line.error.empty()) {
+        // Looked for as a file, a mistyped option would only be "nicht gefunden".
+        common::error_console().put(line.error + usage_lines);
+        return 2;
+    }
+    if (line.what == common::read_command_line::request::help) {
         usage(console);
         return 0;
     }
-    if (arguments.size() == 1 && arguments[0].text == "--version") {
+    if (line.what == common::read_command_line::request::version) {
         console.put("SIZEFIX " PMS_TOOLS_VERSION "\n");
         return 0;
     }
-    // "--check" anywhere before a "--" checks every name; the first "--"
-    // ends the options, so that any name can be given after it. Before it,
-    // every other argument that begins with '-' is an unknown option.
-    task what = task::repair;
+    // "--check" anywhere before a "--" checks every name.
+    const task what = line.options.empty() ? task::repair : task::check;
     std::vector<sizefix::command_argument> files;
-    bool options_ended = false;
-    for (sizefix::command_argument& argument : arguments) {
-        const bool is_option = !options_ended && !argument.quoted && argument.text.size() > 1 && argument.text[0] == '-';
-        if (is_option && argument.text == "--check") {
-            what = task::check;
-        } else if (is_option && argument.text == "--") {
-            options_ended = true;
-        } else if (is_option) {
-            // Looked for as a file, a mistyped option would only be "nicht gefunden".
-            common::error_console().put("Fehler: unbekannte Option " + argument.text + "\n" + usage_lines);
-            return 2;
-        } else {
-            files.push_back(std::move(argument));
-        }
-    }
+    for (std::size_t name : line.names)
+        files.push_back(std::move(arguments[name]));
     if (files.empty()) {
         console.put("Fehler: SIZEFIX FILENAME [...]\n");
         return what == task::check ? 2 : 1;  // 1 would mean a wrong length

@@ -271,7 +271,7 @@ TEST(Faults, ALineTooLongForTheMemoryEndsTheRunAsAReadError)
 TEST(Faults, AMailFileShortenedWhileItIsReadNeverGrowsAndIsReported)
 {
     scratch_directory dir;
-    const std::string message = mail_header("??????") + "\r\nabcde\r\n";  // 53 bytes, length 52
+    const std::string message = mail_header("??????") + "\r\nabcde\r\n";  // 54 bytes, length 52
     struct shrink_case {
         const char* name;
         int messages;

@@ -176,6 +176,16 @@ TEST_F(SizefixRun, HelpAndVersionTouchNoFile)
         EXPECT_NE(result.output.find(option[2] == 'v' ? "SIZEFIX 1." : "--check"), std::string::npos);
     }
     expect_bytes(broken, read_file(dir / "--help"));
+    // Anywhere before "--", as divaviv takes them: once "unbekannte Option".
+    write_file(dir / "B.MAI", broken);
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"B.MAI", "--help"}, {"--check", "B.MAI", "-h"}, {"B.MAI", "--version"}}) {
+        SCOPED_TRACE(arguments[1]);
+        auto result = run(arguments);
+        EXPECT_EQ(result.exit_status, 0);
+        EXPECT_NE(result.output.find(arguments.back() == "--version" ? "SIZEFIX 1." : "--check"), std::string::npos);
+        expect_bytes(broken, read_file(dir / "B.MAI"));
+    }
 }
 
 TEST_F(SizefixRun, CheckReportsWrongFieldsAndWritesNothing)
