@@ -81,8 +81,13 @@ private:
     station_map* chart_;
 };
 
+// Where Debian's package hamradio-files puts the country file.
+#define DIVAVIV_COUNTRY_FILE "/usr/share/hamradio-files/cty.dat"
+const char default_country_file[] = DIVAVIV_COUNTRY_FILE;
+
 const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
-                           "       DIVAVIV --import LAENDERDATEI|LOG.adi LOCATOR > VUR.DAT\n";
+                           "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL]\n"
+                           "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]]\n";
 
 void usage(common::text_writer& console)
 {
@@ -101,17 +106,35 @@ void usage(common::text_writer& console)
                 "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
                 "  --strict       Rueckgabewert 1, wenn eine Zeile nicht wie geschrieben\n"
                 "                 gelesen wurde\n"
-                "  --import       schreibt aus der Laenderdatei der Logbuecher (cty.dat) oder\n"
-                "                 dem eigenen Log (ADIF, .adi) eine Stationsliste fuer den\n"
-                "                 LOCATOR auf die Standardausgabe; welches von beiden, sagt\n"
-                "                 der Inhalt. Aus dem Log: eine Station je Rufzeichen und\n"
-                "                 Standort (LAT/LON, sonst GRIDSQUARE), Name aus QTH, NAME\n"
-                "                 oder COUNTRY, Zonen aus CQZ und ITUZ\n"
+                "  --import DATEI [LOCATOR]\n"
+                "                 schreibt eine Stationsliste fuer den LOCATOR, aus der\n"
+                "                 Laenderdatei der Logbuecher (cty.dat) oder dem eigenen Log\n"
+                "                 (ADIF, .adi); welches von beiden, sagt der Inhalt. Aus dem\n"
+                "                 Log: eine Station je Rufzeichen und Standort (LAT/LON, sonst\n"
+                "                 GRIDSQUARE); Rufzeichen ohne Standort in allen QSOs kommen\n"
+                "                 nach der Laenderdatei zu ihrem Land, ein Eintrag je Land.\n"
+                "                 Ohne LOCATOR gilt das MY_GRIDSQUARE der meisten QSOs des Logs\n"
+                "  --country LAENDERDATEI\n"
+                "                 die Laenderdatei fuer ein Log, sonst\n"
+                "                 " DIVAVIV_COUNTRY_FILE ", wo vorhanden\n"
+                "  --output LISTE schreibt die Stationsliste in die Datei LISTE (sonst auf die\n"
+                "                 Standardausgabe), und erst wenn sie vollstaendig ist\n"
+                "  --needed LOG.adi\n"
+                "                 mit --import LAENDERDATEI: nur die Laender, zu denen noch\n"
+                "                 kein QSO des Logs gehoert\n"
+                "  AUSWAHL        nur die QSOs, fuer die alles Angegebene gilt:\n"
+                "  --band BAND    BAND, etwa 20m\n"
+                "  --mode ART     MODE oder SUBMODE, etwa FT8 oder FT4\n"
+                "  --confirmed    bestaetigt: QSL_RCVD, LOTW_QSL_RCVD oder EQSL_QSL_RCVD ist Y\n"
+                "                 oder V\n"
                 "  --help, -h     diese Hilfe\n"
                 "  --version      Programmversion\n"
+                "Beispiel: DIVAVIV --import log.adi --output LOG.DAT\n"
+                "          DIVAVIV LOG.DAT LOG.ERG --map log.svg\n"
                 "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
                 "Kopfzeile oder Laenderdatei nicht auswertbar, Standardausgabe nicht\n"
-                "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch.\n");
+                "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch\n"
+                "(auch: LOCATOR fehlt und das Log nennt kein MY_GRIDSQUARE).\n");
 }
 
 // What --import is asked to do; the names as typed.
@@ -155,10 +178,12 @@ bool report(const import_result& result, const std::string& file_name, const std
     return false;
 }
 
+std::string qsos_text(std::int64_t count) { return std::to_string(count) + (count == 1 ? " QSO" : " QSOs"); }
+
 // How many of a log's QSOs were read and selected: "log.adi: 528 QSOs, 97 ausgewaehlt".
 std::string qsos_read(const std::string& file_name, const import_request& request, const qso_counts& qsos)
 {
-    return file_name + ": " + std::to_string(qsos.read) + " QSOs" +
+    return file_name + ": " + qsos_text(qsos.read) +
            (request.selects() ? ", " + std::to_string(qsos.selected) + " ausgewaehlt" : "");
 }
 
@@ -198,6 +223,14 @@ bool open_input(const std::string& name, const import_request& request, input_fi
     return true;
 }
 
+// The country file's table, read whole; false when it was reported as unusable.
+bool read_countries(input_file& input, country_table& table)
+{
+    common::fd_source source(input.file.get());
+    common::text_reader reader(source);
+    return report(read_country_file(reader, table), input.name);
+}
+
 // The list: the own locator's header, then the records.
 bool write_list(const std::string& locator, const std::vector<std::string>& records,
                 const std::optional<std::string>& output)
@@ -231,8 +264,28 @@ int import_log(input_file& log, common::replay_source& source, const import_requ
     common::text_writer& errors = common::error_console();
     if (request.needed_log)
         return content_usage_error("--needed braucht die Laenderdatei als --import, " + log.name + " ist ein ADIF-Log");
-    const import_result result = read_log_stations(source, nullptr, request.selection);
-    if (!report(result, log.name))
+    // The default is used where it is there; a file named must be there.
+    country_table countries;
+    const bool with_countries =
+        request.country_file || common::open_file(default_country_file, common::open_mode::read_stream).is_open();
+    if (with_countries) {
+        input_file country;
+        if (!open_input(request.country_file.value_or(default_country_file), request, country) ||
+            !read_countries(country, countries))
+            return 1;
+    } else {
+        errors.put(std::string("Hinweis: ohne Laenderdatei werden nur QSOs mit eigenem Standort eingetragen; "
+                               "--country DATEI gibt eine an (sonst ") +
+                   default_country_file + ", Debian-Paket hamradio-files)\n");
+    }
+    const import_result result = read_log_stations(source, with_countries ? &countries : nullptr, request.selection);
+    const qso_counts& qsos = result.qsos;
+    const bool read = !result.failed() || result.error.what_kind == import_error::kind::empty;
+    if (!report(result, log.name,
+                read ? qsos_read(log.name, request, qsos) + ": " + std::to_string(qsos.own_position) +
+                           " am eigenen Standort, " + std::to_string(qsos.by_country) + " nach der Laenderdatei, " +
+                           std::to_string(qsos.not_placed) + " nicht eingetragen"
+                     : ""))
         return 1;
     std::string locator = request.locator.value_or(result.own_locator);
     if (locator.empty())
@@ -270,7 +323,7 @@ int import_countries(input_file& country, common::replay_source& source, const i
                                     : qsos_read(log.name, request, qsos) + ": " + std::to_string(entities - needed) +
                                           " von " + std::to_string(entities) + " Laendern gearbeitet, " +
                                           std::to_string(needed) + " noch gesucht" +
-                                          (qsos.not_placed > 0 ? ", " + std::to_string(qsos.not_placed) + " QSOs ohne Land"
+                                          (qsos.not_placed > 0 ? ", " + qsos_text(qsos.not_placed) + " ohne Land"
                                                                : "")))
             return 1;
     }
@@ -326,6 +379,15 @@ int convert(const run_options& options)
     // directory cannot be read as a station list. A result file that is the
     // station list itself is never opened.
     common::file_descriptor input = common::open_file(input_name.c_str(), common::open_mode::read_stream);
+    // Where no list of the DOS name is there, one of the name as typed is
+    // read: a system that tells case apart may hold calls.dat, not CALLS.DAT.
+    if (!input.is_open() && names.size() > 0 && input_name != names[0]) {
+        common::file_descriptor as_typed = common::open_file(std::string(names[0]).c_str(), common::open_mode::read_stream);
+        if (as_typed.is_open()) {
+            input = std::move(as_typed);
+            input_name = names[0];
+        }
+    }
     common::file_descriptor output;
     if (!(input.is_open() && common::same_file(input.get(), output_name.c_str())))
         output = common::open_file(output_name.c_str(), common::open_mode::write_keep);
@@ -427,9 +489,10 @@ int run(int argc, char** argv, const common::standard_streams& streams)
         common::console().put("DIVAVIV " PMS_TOOLS_VERSION "\n");
         return 0;
     case run_options::task::import: {
-        import_request request;
-        request.file = options.names[0];
-        request.locator = std::string(options.names[1]);
+        import_request request{std::string(options.names[0]), std::nullopt, options.country_file, options.output,
+                               options.needed_log, {options.band, options.mode, options.confirmed}};
+        if (options.names.size() > 1)
+            request.locator = std::string(options.names[1]);
         return import_station_list(request, streams);
     }
     case run_options::task::convert:
