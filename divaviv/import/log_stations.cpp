@@ -139,19 +139,19 @@ protected:
     // selection passes it over.
     bool select(const adif_qso& qso)
     {
-        const std::string call = shown_call(qso[adif_field::call]);
         result_.qsos.read = qso.number;
         if (split_.qso != 0) {
             // Now that the second call is known.
+            const std::string call = shown_call(qso[adif_field::call]);
             note(split_.qso, split_.call,
                  std::string(adif_field_name(split_.field)) + " ein zweites Mal ohne <EOR> davor, ab dort QSO " +
                      std::to_string(qso.number) + (call.empty() ? "" : " (" + call + ")"));
             split_.qso = 0;
         }
         if (qso.end == adif_record_end::repeated_field)
-            split_ = {qso.number, call, qso.repeated};
+            split_ = {qso.number, shown_call(qso[adif_field::call]), qso.repeated};
         if (qso.end == adif_record_end::end_of_file)
-            note(qso.number, call, "kein <EOR> am Dateiende, trotzdem gelesen");
+            note(qso.number, shown_call(qso[adif_field::call]), "kein <EOR> am Dateiende, trotzdem gelesen");
         if (!selection_.keeps(qso))
             return false;
         ++result_.qsos.selected;
@@ -213,13 +213,20 @@ private:
     struct call_state {
         std::optional<call_entity> entity;
         bool own_position = false;  // in any QSO
-        std::int64_t qsos = 0;      // selected and not left out for a fault of their own
+        std::int64_t qsos_without_position = 0;  // selected and not left out for a fault of their own
         // Findings of QSOs without a position, for as long as the call may stay unplaced.
         std::vector<import_finding> held;
         std::int64_t held_not_kept = 0;
     };
 
     void place(const adif_qso& qso);
+    call_state& state_of(const std::string& tag)
+    {
+        auto [entry, first] = calls_.try_emplace(tag);
+        if (first && countries_)
+            entry->second.entity = find_call_entity(*countries_, tag);
+        return entry->second;
+    }
     void left_out(const adif_qso& qso, std::string what)
     {
         ++left_out_;
@@ -244,6 +251,7 @@ private:
     };
     std::unordered_map<std::string, locator_count> own_locators_;
     std::int64_t left_out_ = 0;  // selected QSOs left out for a fault of their own
+    std::int64_t with_position_ = 0;  // selected QSOs with a position of their own
 };
 
 void station_pass::place(const adif_qso& qso)
@@ -284,27 +292,31 @@ void station_pass::place(const adif_qso& qso)
     }
 
     const std::string tag = common::upper_cased(call);
-    auto [entry, first_qso] = calls_.try_emplace(tag);
-    call_state& state = entry->second;
-    if (first_qso && countries_)
-        state.entity = find_call_entity(*countries_, tag);
-    ++state.qsos;
     if (!located) {
-        // With a country file the call may still be placed, by another QSO or by its entity.
-        if (!countries_)
+        call_state& state = state_of(tag);
+        ++state.qsos_without_position;
+        // With a country file a call that has an entity is placed whatever
+        // comes; one without may still get a position from another QSO.
+        if (!countries_) {
             note(qso.number, shown_call(qso[adif_field::call]), no_position);
-        else if (state.held.size() < findings_kept)
-            state.held.push_back({qso.number, shown_call(qso[adif_field::call]), no_position});
-        else
-            ++state.held_not_kept;
+        } else if (!state.entity) {
+            if (state.held.size() < findings_kept)
+                state.held.push_back({qso.number, shown_call(qso[adif_field::call]), no_position});
+            else
+                ++state.held_not_kept;
+        }
         return;
     }
-    state.own_position = true;
 
-    // One station per call and position as written; the first QSO there gives its name and zones.
+    // One station per call and position as written; the first QSO there
+    // gives its name and zones. (The call's state is looked up only then:
+    // most QSOs are of a station seen before.)
+    ++with_position_;
     const std::string latitude = four_decimals(north), longitude = four_decimals(east);
     if (!stations_.insert(tag + ':' + latitude + ':' + longitude).second)
         return;
+    call_state& state = state_of(tag);
+    state.own_position = true;
     const country_entity* entity = state.entity ? &countries_->entities[state.entity->entity] : nullptr;
     std::string name;
     for (adif_field f : {adif_field::qth, adif_field::name, adif_field::country})
@@ -341,15 +353,16 @@ import_result station_pass::finish(const import_error& error)
     std::int64_t not_kept = result_.findings_not_kept;
     qso_counts& counts = result_.qsos;
     counts.not_placed = left_out_;
+    counts.own_position = with_position_;
     for (auto& [call, state] : calls_) {
         if (state.own_position) {
-            counts.own_position += state.qsos;
+            counts.own_position += state.qsos_without_position;
         } else if (state.entity) {
             ++by_entity[state.entity->entity].calls;
-            by_entity[state.entity->entity].qsos += state.qsos;
-            counts.by_country += state.qsos;
+            by_entity[state.entity->entity].qsos += state.qsos_without_position;
+            counts.by_country += state.qsos_without_position;
         } else {
-            counts.not_placed += state.qsos;
+            counts.not_placed += state.qsos_without_position;
             std::move(state.held.begin(), state.held.end(), std::back_inserter(findings));
             not_kept += state.held_not_kept;
         }
