@@ -3,24 +3,18 @@
 // in pieces of every size, so that the ends of reads fall inside
 // specifiers, data and UTF-8 characters.
 #include "adif_log.h"
+#include "import_fixtures.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace divaviv {
 namespace {
 
-std::string fixture(const std::string& name)
-{
-    std::ifstream file(std::string(ADIF_FIXTURES) + "/" + name, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << name;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+std::string fixture(const std::string& name) { return testing_support::adif_fixture(name); }
 
 // Each QSO as "NUMBER FIELD=value ...", with how its record ended.
 class qso_list final : public adif_qso_sink {

@@ -2,30 +2,16 @@
 // Calls placed by the country file's aliases, each rule and its edge, on
 // the small country file of tests/data/country.
 #include "call_lookup.h"
-#include "test_doubles.h"
+#include "import_fixtures.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace divaviv {
 namespace {
 
-const country_table& fixture_table()
-{
-    static const country_table table = [] {
-        std::ifstream file(std::string(COUNTRY_FIXTURES) + "/cty.dat", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        common::memory_source source(bytes);
-        common::text_reader reader(source);
-        country_table read;
-        EXPECT_FALSE(read_country_file(reader, read).failed());
-        return read;
-    }();
-    return table;
-}
+const country_table& fixture_table() { return testing_support::fixture_countries(); }
 
 TEST(CallLookup, PlacesCallsByTheRulesInTheirOrder)
 {

@@ -4,40 +4,21 @@
 // they have none. Every log is read whole and in pieces, and must give the
 // same in both.
 #include "log_stations.h"
+#include "import_fixtures.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace divaviv {
 namespace {
 
-std::string file_bytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file.is_open()) << path;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+std::string fixture(const std::string& name) { return testing_support::adif_fixture(name); }
 
-std::string fixture(const std::string& name) { return file_bytes(std::string(ADIF_FIXTURES) + "/" + name); }
-
-const country_table* countries()
-{
-    static const country_table table = [] {
-        const std::string bytes = file_bytes(std::string(COUNTRY_FIXTURES) + "/cty.dat");
-        common::memory_source source(bytes);
-        common::text_reader reader(source);
-        country_table read;
-        EXPECT_FALSE(read_country_file(reader, read).failed());
-        return read;
-    }();
-    return &table;
-}
+const country_table* countries() { return &testing_support::fixture_countries(); }
 
 // Findings as main shows them, without the file name.
 std::vector<std::string> shown(const import_result& result)
@@ -248,7 +229,8 @@ TEST(LogStations, WritesCoordinatesRoundedAsPrintfDoes)
                       lat_minutes / 1000000, lat_minutes % 1000000);
         std::snprintf(lon, sizeof lon, "%c%03u %02u.%06u", random.below(2) ? 'E' : 'W', lon_degrees,
                       lon_minutes / 1000000, lon_minutes % 1000000);
-        std::string call = std::string("K") + std::to_string(i);
+        std::string call = "K";
+        call += std::to_string(i);
         log_text += std::string("<CALL:") + std::to_string(call.size()) + ">" + call + "<LAT:14>" + lat + "<LON:14>" + lon + "<EOR>";
         double north = lat_degrees + lat_minutes / 1e6 / 60.0, east = lon_degrees + lon_minutes / 1e6 / 60.0;
         char position[64];
