@@ -213,7 +213,8 @@ bool open_input(const std::string& name, const import_request& request, input_fi
         return false;
     }
     if (request.output && common::same_file(input.file.get(), request.output->c_str())) {
-        errors.put("Error: " + *request.output + " ist " + name + " selbst, die Datei wuerde ueberschrieben\n");
+        errors.put("Error: --output " + *request.output + " ist die gelesene Datei " + name +
+                   ", sie wuerde ueberschrieben\n");
         return false;
     }
     if (!request.output && common::same_file(1, name.c_str())) {
@@ -302,9 +303,11 @@ int import_countries(input_file& country, common::replay_source& source, const i
     if (!request.locator)
         return content_usage_error("--import " + country.name + " braucht den eigenen LOCATOR");
     if (request.country_file)
-        return content_usage_error("--country gilt fuer ein ADIF-Log; " + country.name + " ist selbst die Laenderdatei");
+        return content_usage_error("--country gilt fuer ein ADIF-Log; " + country.name +
+                                   " ist selbst die Laenderdatei");
     if (request.selects() && !request.needed_log)
-        return content_usage_error("--band, --mode und --confirmed waehlen QSOs eines Logs (--import LOG.adi oder --needed LOG.adi)");
+        return content_usage_error("--band, --mode und --confirmed waehlen QSOs eines Logs "
+                                   "(--import LOG.adi oder --needed LOG.adi)");
     country_table countries;
     common::text_reader reader(source);
     import_result result = read_country_file(reader, countries);

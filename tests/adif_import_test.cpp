@@ -213,7 +213,7 @@ TEST_F(AdifImport, WritesTheListIntoAFileWholeOrNotAtAll)
         EXPECT_EQ(now, before);
     }
     auto itself = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "log.adi"});
-    EXPECT_EQ(itself.errors, "Error: log.adi ist log.adi selbst, die Datei wuerde ueberschrieben\r\n");
+    EXPECT_EQ(itself.errors, "Error: --output log.adi ist die gelesene Datei log.adi, sie wuerde ueberschrieben\r\n");
 
     // The country file's list too, into a new file.
     auto countries = run({"--import", "cty.dat", "JO62QM", "--output", "COUNTRY.DAT"});
