@@ -38,7 +38,7 @@ int main(int argc, char** argv)
         while (scanner.next(message))
             if (message.field_fits) {
                 field f{message.start + sizefix::field_offset, {}};
-                std::memcpy(f.bytes, message.stored_field, sizeof f.bytes);
+                std::memcpy(f.bytes, message.stored_field().data(), sizeof f.bytes);
                 fields.push_back(f);
             }
     }

@@ -64,11 +64,15 @@ bool empty_file(int fd);
 bool is_terminal(int fd);
 // True when both name the same file on the same device.
 bool same_file(int fd, const char* path);
+// Whether `path` still leads to the file open as `fd`: while it is open,
+// another program may rename a new file over it, or remove it.
+bool still_named(int fd, const char* path);
 
 // Takes an advisory lock on the whole file, however it grows, without
 // waiting: shared for reading, exclusive for writing, held until the file is
-// closed. False only when another program holds a lock that conflicts; where
-// the system or the file system has no locks, true without one.
+// closed; on POSIX systems of both kinds, flock(2) and fcntl(2). False only
+// when another program holds a lock that conflicts; where the system or the
+// file system has no locks, true without one.
 bool lock_whole_file(int fd, bool for_writing);
 
 // What tells that a file was changed: its size and modification time.
@@ -105,6 +109,9 @@ private:
     int fd_;
 };
 
+// Reads up to `size` bytes at `offset` without moving the sequential read
+// position: the count, 0 at the end of the file, -1 on an error.
+std::ptrdiff_t read_at(int fd, std::int64_t offset, char* buffer, std::size_t size);
 // Writes `size` bytes at `offset` without moving the sequential read position.
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size);
 

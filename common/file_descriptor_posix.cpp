@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,8 +83,14 @@ bool same_file(int fd, const char* path)
            a.st_ino == b.st_ino;
 }
 
+bool still_named(int fd, const char* path) { return same_file(fd, path); }
+
 bool lock_whole_file(int fd, bool for_writing)
 {
+    // Programs lock a file with flock(2) or with fcntl(2), and on Linux the
+    // two kinds do not see each other: both are taken.
+    if (::flock(fd, (for_writing ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        return false;
     struct flock lock {};
     lock.l_type = static_cast<short>(for_writing ? F_WRLCK : F_RDLCK);
     lock.l_whence = SEEK_SET;  // from 0, length 0: the whole file
@@ -171,6 +178,15 @@ bool fd_sink::write(const char* bytes, std::size_t size)
     return write_all(bytes, size, [this](const char* part, std::size_t length, std::size_t) {
         return ::write(fd_, part, length);
     });
+}
+
+std::ptrdiff_t read_at(int fd, std::int64_t offset, char* buffer, std::size_t size)
+{
+    for (;;) {
+        ssize_t n = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
 }
 
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size)

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The file layer on Windows: the C runtime's descriptors, always in binary mode.
+// The file layer on Windows: the C runtime's descriptors, always in binary
+// mode; names go to the system in UTF-16.
 #include "file_descriptor.h"
+
+#include "wide_text.h"
 
 #include <climits>
 #include <fcntl.h>
@@ -52,10 +55,11 @@ file_descriptor open_file(const char* path, open_mode mode)
         flags |= _O_WRONLY | _O_CREAT | _O_TRUNC;
         break;
     }
+    const std::wstring name = to_wide(path);
     struct _stat64 st;
-    if (regular_only && (::_stat64(path, &st) != 0 || !is_regular(st)))
+    if (regular_only && (::_wstat64(name.c_str(), &st) != 0 || !is_regular(st)))
         return {};
-    file_descriptor file(::_open(path, flags, _S_IREAD | _S_IWRITE));
+    file_descriptor file(::_wopen(name.c_str(), flags, _S_IREAD | _S_IWRITE));
     if (!file.is_open() || ::_fstat64(file.get(), &st) != 0)
         return {};
     if (regular_only ? !is_regular(st) : (st.st_mode & _S_IFMT) == _S_IFDIR)
@@ -75,8 +79,8 @@ bool is_terminal(int fd) { return ::_isatty(fd) != 0; }
 
 bool same_file(int fd, const char* path)
 {
-    HANDLE other = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE other = ::CreateFileW(to_wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (other == INVALID_HANDLE_VALUE)
         return false;
     BY_HANDLE_FILE_INFORMATION a, b;
@@ -87,6 +91,13 @@ bool same_file(int fd, const char* path)
     ::CloseHandle(other);
     return same;
 }
+
+// The C runtime opens files without FILE_SHARE_DELETE, and Windows refuses
+// to rename a file over one that is open so, or to remove it: the name
+// leads to the open file for as long as it is open. (Asking the system each
+// time, by the file index of GetFileInformationByHandle, would cost a
+// CreateFile on every look and could not come out otherwise.)
+bool still_named(int, const char*) { return true; }
 
 bool lock_whole_file(int fd, bool for_writing)
 {
@@ -144,8 +155,18 @@ bool fd_sink::write(const char* bytes, std::size_t size)
     return true;
 }
 
-// No positioned write here: seek, write, and seek back to where the
-// sequential reading stands.
+// No positioned read or write here: seek, read or write, and seek back to
+// where the sequential reading stands.
+std::ptrdiff_t read_at(int fd, std::int64_t offset, char* buffer, std::size_t size)
+{
+    __int64 reading_at = ::_lseeki64(fd, 0, SEEK_CUR);
+    if (reading_at < 0 || ::_lseeki64(fd, offset, SEEK_SET) != offset)
+        return -1;
+    unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
+    int n = ::_read(fd, buffer, count);
+    return ::_lseeki64(fd, reading_at, SEEK_SET) == reading_at ? n : -1;
+}
+
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size)
 {
     __int64 reading_at = ::_lseeki64(fd, 0, SEEK_CUR);

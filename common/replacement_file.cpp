@@ -3,26 +3,40 @@
 
 namespace common {
 
-replacement_file::replacement_file(const char* target) : target_(target)
+namespace {
+
+// ".0000abcd.07.tmp": the process and the attempt, so that two runs do not
+// meet, in sixteen bytes whatever the target's name.
+std::string temporary_name(unsigned process, int attempt)
 {
-    if (replacement_platform::exists_but_is_not_regular(target))
+    static const char hex[] = "0123456789abcdef";
+    std::string name = ".00000000.00.tmp";
+    for (int i = 8; i >= 1; --i, process >>= 4)
+        name[static_cast<std::size_t>(i)] = hex[process & 15];
+    name[10] = static_cast<char>('0' + attempt / 10);
+    name[11] = static_cast<char>('0' + attempt % 10);
+    return name;
+}
+
+}  // namespace
+
+replacement_file::replacement_file(const char* target)
+{
+    if (!replacement_platform::resolve_target(target, replaced_))
         return;
-    const std::size_t directory = directory_part_length(target_);
-    // Hidden, and named after the process, so that two runs do not meet.
-    const std::string base = target_.substr(0, directory) + '.' + target_.substr(directory) + '.' +
-                             std::to_string(replacement_platform::process_number()) + '.';
+    const std::string directory = replaced_.substr(0, directory_part_length(replaced_));
+    const unsigned process = replacement_platform::process_number();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = base + std::to_string(attempt) + ".tmp";
+        // Named in place: a stop signal removes the file by this very string.
+        temporary_ = directory + temporary_name(process, attempt);
         bool existed = false;
-        int fd = replacement_platform::create_new(name, existed);
-        if (fd >= 0) {
-            file_ = file_descriptor(fd);
-            temporary_ = std::move(name);
+        file_ = file_descriptor(replacement_platform::create_new(temporary_, replaced_, existed));
+        if (file_.is_open())
             return;
-        }
         if (!existed)
-            return;
+            break;
     }
+    temporary_.clear();
 }
 
 replacement_file::~replacement_file()
@@ -30,7 +44,9 @@ replacement_file::~replacement_file()
     if (committed_ || temporary_.empty())
         return;
     file_.close();
+    // Disarmed only once it is gone: a signal in between finds nothing to remove.
     replacement_platform::remove(temporary_);
+    replacement_platform::keep_on_stop_signal(temporary_);
 }
 
 bool replacement_file::commit()
@@ -40,9 +56,10 @@ bool replacement_file::commit()
     // A full disk may show only here, and a rename of bytes not yet on disk
     // could leave an empty file after a crash.
     if (!replacement_platform::flush_to_disk(file_.get()) || !file_.close() ||
-        !replacement_platform::rename_over(temporary_, target_))
+        !replacement_platform::rename_over(temporary_, replaced_))
         return false;
     committed_ = true;
+    replacement_platform::keep_on_stop_signal(temporary_);
     return true;
 }
 

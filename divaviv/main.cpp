@@ -10,6 +10,7 @@
 #include "geometry.h"
 #include "line_warnings.h"
 #include "log_stations.h"
+#include "program_arguments.h"
 #include "progress_counter.h"
 #include "replacement_file.h"
 #include "run_options.h"
@@ -68,8 +69,7 @@ public:
         write_result_line(result_, converted.record, converted.course.distance, converted.course.bearing);
         warnings_.note(converted.line, converted.report);
         if (chart_)
-            chart_->add(converted.record.tag, converted.record.latitude, converted.record.longitude,
-                        converted.report.any());
+            chart_->add(converted.record, converted.course, converted.report.any());
         counter_.count_line();
         return !result_.failed();
     }
@@ -509,6 +509,7 @@ int run(int argc, char** argv, const common::standard_streams& streams)
 int main(int argc, char** argv)
 {
     const common::standard_streams streams = common::prepare_standard_streams();
+    common::use_utf8_arguments(argc, argv);
     return common::finish_console(run(argc, argv, streams), "Error: Standardausgabe konnte nicht geschrieben werden\n",
                                   1);
 }

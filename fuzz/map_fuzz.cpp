@@ -6,7 +6,9 @@
 //
 // Input: six bytes for the locator, one for the radius (0: the antipode),
 // one for the title's length, the title, then per station one byte for the
-// tag's length, the tag, two doubles (north, east) and a byte for suspect.
+// tag's length, the tag (also its name), two doubles (north, east), the
+// distance and bearing (two 16-bit numbers of any value) and a byte for
+// suspect.
 #include "fuzz_check.h"
 #include "fuzz_locator.h"
 #include "geometry.h"
@@ -165,13 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t tag_size = std::min(wanted, size - at);
         std::string_view tag(reinterpret_cast<const char*>(data + at), tag_size);
         at += tag_size;
-        if (size - at < 17)
+        if (size - at < 21)
             break;
-        double north, east;
-        std::memcpy(&north, data + at, 8);
-        std::memcpy(&east, data + at + 8, 8);
-        chart.add(tag, north, east, data[at + 16] & 1);
-        at += 17;
+        divaviv::station_record station;
+        station.tag = tag;
+        station.name = tag;
+        std::memcpy(&station.latitude, data + at, 8);
+        std::memcpy(&station.longitude, data + at + 8, 8);
+        divaviv::great_circle_course course{};
+        std::memcpy(&course, data + at + 16, sizeof course);
+        chart.add(station, course, data[at + 20] & 1);
+        at += 21;
         ++stations;
     }
 
@@ -182,8 +188,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(out.flush());
     }
     const std::string& svg = sink.bytes();
-    // The land and the frame, then a few hundred bytes per labelled station.
-    FUZZ_CHECK(svg.size() <= (1u << 20) + 400 * stations);
+    // The land and the frame, then for each labelled station its dot with
+    // the tooltip, its label or its line in the list: at most a kilobyte or so.
+    FUZZ_CHECK(svg.size() <= (1u << 20) + 1200 * stations);
     FUZZ_CHECK(well_formed(svg));
     return 0;
 }

@@ -17,6 +17,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace sizefix {
 
@@ -24,6 +27,7 @@ inline constexpr char start_of_header = '\x01';
 inline constexpr std::size_t header_limit = 254;  // characters read as the header line
 inline constexpr std::int64_t field_offset = 35;  // from the SOH
 inline constexpr std::size_t field_width = 6;
+inline constexpr std::size_t field_end = field_offset + field_width;
 inline constexpr std::int64_t largest_field_value = 999'999;
 
 struct mail_message {
@@ -34,7 +38,10 @@ struct mail_message {
     // end, and none is a carriage return: only then can the field be written
     // without changing anything else.
     bool field_fits = false;
-    char stored_field[field_width] = {};
+    // The header's bytes as stored, up to and including the field, when it
+    // fits: what the file must still hold where the field is written.
+    char head[field_end] = {};
+    std::string_view stored_field() const { return {head + field_offset, field_width}; }
 };
 
 class mail_scanner {
@@ -71,26 +78,37 @@ void format_length(std::int64_t length, char (&digits)[field_width]);
 class field_file {
 public:
     virtual ~field_file() = default;
-    // False once another program has changed the file: it is no longer as it
-    // was when opened, or as this pass's own writes left it (see note()).
+    // False once another program is seen at work on the file.
     virtual bool unchanged() = 0;
-    // Takes the file as it stands now as left by this pass's own writes.
-    virtual void note() = 0;
+    // Reads up to `size` bytes at `offset` as the file holds them now: the
+    // count, 0 at its end, -1 on an error.
+    virtual std::ptrdiff_t read_at(std::int64_t offset, char* buffer, std::size_t size) = 0;
     virtual bool write_field(std::int64_t offset, const char (&digits)[field_width]) = 0;
 };
 
-// The file open as `fd`, written in place; its size and modification time
-// tell a change. Made right after the file is opened.
+// The file open as `fd` under `name`, made right after the open, when its
+// size is noted, and never noted again: a repair's writes keep the size, so
+// any other, at any look, is another program's doing. So is a name that no
+// longer leads to the open file (a new file renamed over it). A check writes
+// nothing: there a new modification time is another program's doing too.
 class file_fields final : public field_file {
 public:
-    explicit file_fields(int fd) : fd_(fd), noted_(common::stamp_of(fd)) {}
+    file_fields(int fd, std::string name, bool writing)
+        : fd_(fd), name_(std::move(name)), writing_(writing), opened_(common::stamp_of(fd))
+    {
+    }
     bool unchanged() override;
-    void note() override { noted_ = common::stamp_of(fd_); }
+    std::ptrdiff_t read_at(std::int64_t offset, char* buffer, std::size_t size) override
+    {
+        return common::read_at(fd_, offset, buffer, size);
+    }
     bool write_field(std::int64_t offset, const char (&digits)[field_width]) override;
 
 private:
     int fd_;
-    common::file_stamp noted_;
+    std::string name_;
+    bool writing_;
+    common::file_stamp opened_;
 };
 
 // What the pass found and did not write, for the caller to tell: a repair
@@ -111,9 +129,13 @@ enum class mail_end {
 };
 
 // The messages are handled in order, in batches of a few hundred. Before
-// each batch the file is asked whether it is unchanged: if not, nothing more
-// is written or reported (a read error that came first, as when the file
-// was shortened, stays the end). `stop` is looked at before every message
+// each batch the file is asked whether it is unchanged, and a repair reads
+// back from it what the batch's lengths were counted from (each header up
+// to and including its field, and what ended each message); if anything
+// differs, nothing more is written or reported (a read error that came
+// first, as when the file was shortened, stays the end). Before the pass is
+// called complete the file is asked once more, and the last batch written
+// is read back with its new fields. `stop` is looked at before every message
 // and every write.
 mail_end repair_lengths(common::byte_source& source, field_file& file, finding_report& report,
                         const std::atomic<int>& stop);

@@ -37,7 +37,7 @@ public:
         } else {
             char digits[sizefix::field_width];
             sizefix::format_length(message.length, digits);
-            std::string stored(message.stored_field, sizefix::field_width);
+            std::string stored(message.stored_field());
             for (char& c : stored)
                 if (c < 0x20 || c > 0x7E)
                     c = '?';
@@ -70,7 +70,7 @@ int repair_mail_file(const std::string& name, task what)
         console.put(name + " wird von einem anderen Programm benutzt.\n");
         return 2;
     }
-    sizefix::file_fields fields(file.get());
+    sizefix::file_fields fields(file.get(), name, !check);
     common::fd_source source(file.get());
     console_report report(name);
     mail_end end = check ? sizefix::check_lengths(source, fields, report, sizefix::stop_signal())
@@ -79,6 +79,7 @@ int repair_mail_file(const std::string& name, task what)
     if (!file.close() && !check && end != mail_end::read_error)
         end = mail_end::write_error;
 
+    const std::string partly = check ? ", Datei nur teilweise geprueft.\n" : ", Datei nur teilweise bearbeitet.\n";
     switch (end) {
     case mail_end::complete:
         console.put(name + (check ? " geprueft.\n" : " fertig.\n"));
@@ -87,19 +88,16 @@ int repair_mail_file(const std::string& name, task what)
         console.put(name + " ist keine PMS-Maildatei!\n");
         return 2;
     case mail_end::read_error:
-        console.put(name + (check ? ": Lesefehler, Datei nur teilweise geprueft.\n"
-                                  : ": Lesefehler, Datei nur teilweise bearbeitet.\n"));
+        console.put(name + ": Lesefehler" + partly);
         return 2;
     case mail_end::write_error:
-        console.put(name + ": Schreibfehler, Datei nur teilweise bearbeitet.\n");
+        console.put(name + ": Schreibfehler" + partly);
         return 2;
     case mail_end::changed:
-        console.put(name + (check ? " wurde waehrend der Bearbeitung veraendert, Datei nur teilweise geprueft.\n"
-                                  : " wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\n"));
+        console.put(name + " wurde waehrend der Bearbeitung veraendert" + partly);
         return 2;
     case mail_end::stopped:
-        console.put(name + (check ? ": abgebrochen, Datei nur teilweise geprueft.\n"
-                                  : ": abgebrochen, Datei nur teilweise bearbeitet.\n"));
+        console.put(name + ": abgebrochen" + partly);
         return 2;
     }
     return 2;

@@ -309,6 +309,20 @@ TEST_F(DivavivRun, TheShippedSampleConverts)
     expect_bytes(read_file(data / "sample_VUR.ERG"), read_file(dir / "VUR.ERG"));
 }
 
+// The map a title beyond ASCII gives, which the Windows build (run under
+// wine by tests/windows/wine_end_to_end.sh) must give too. When the map
+// changes on purpose, renew it from this very run:
+//   printf 'My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n' >VUR.DAT
+//   divaviv --map tests/data/title_map.svg --radius 100 --title 'Jörg München'
+TEST_F(DivavivRun, ATitleBeyondAsciiGivesTheMapTheWindowsBuildIsHeldTo)
+{
+    write_file(dir / "VUR.DAT", station_list(1));
+    ASSERT_EQ(run({"--map", "title.svg", "--radius", "100", "--title", "J\xC3\xB6rg M\xC3\xBCnchen"}).exit_status, 0);
+    const std::string expected = read_file(std::filesystem::path(SOURCE_DIR) / "tests" / "data" / "title_map.svg");
+    const std::string map = read_file(dir / "title.svg");
+    EXPECT_TRUE(map == expected) << testing_support::describe_difference(expected, map);
+}
+
 TEST_F(DivavivRun, HelpAndVersionTouchNoFile)
 {
     for (const char* option : {"--help", "-h", "--version"}) {

@@ -183,5 +183,89 @@ TEST(RepairMailData, AStopDuringAWriteEndsThePassAfterIt)
     EXPECT_EQ(run.image, mail_header("000046") + "\r\n" + mail_header("000046") + "\r\n" + mail_header("c") + "\r\n");
 }
 
+// The repair of `read`, as the reads deliver it, while the file holds `now`
+// (the same size): after write number `change_after_write` it holds `later`.
+repair_result repair_while_changed(const std::string& read, const std::string& now, int change_after_write = 0,
+                                   const std::string& later = {})
+{
+    testing_support::piecewise_source source(read, 4096);
+    repair_result result{mail_end::complete, now, {}, 0};
+    testing_support::image_fields fields(result.image, source, 0, 0);
+    fields.change_after_write = change_after_write;
+    fields.changed = later;
+    testing_support::finding_list report(result.findings);
+    result.end = repair_lengths(source, fields, report, fields.stop);
+    result.writes = fields.writes;
+    return result;
+}
+
+// A message whose header is told apart by `tag`, with the field "??????"
+// (or `field`): 54 bytes, length 52.
+std::string tagged(char tag, const std::string& field = "??????")
+{
+    return "\x01" + std::string(34, tag) + field + "hhhh\r\nabcde\r\n";
+}
+
+// Another program that rewrote the file at the same size after sizefix had
+// read it once got digits over its bytes. Before a batch is written, each
+// header up to and including its field and what ended each message are read
+// back: if any differs, nothing is written.
+TEST(RepairMailData, ABatchWhoseBytesChangedSinceTheyWereReadIsNotWritten)
+{
+    const std::string read = tagged('a') + tagged('b') + tagged('c');
+    std::string flag_changed = read;
+    flag_changed[10] = 'N';
+    std::string field_written = read;
+    field_written.replace(54 + 35, 6, "000052");
+    // A message with a right field is not written, nor read back, but its
+    // SOH ends the one before.
+    const std::string read_with_right = tagged('a') + tagged('r', "000052") + tagged('c');
+    std::string soh_gone = read_with_right;
+    soh_gone[54] = 'x';
+    struct change_case {
+        const char* name;
+        const std::string& read;
+        std::string now;
+    };
+    const change_case cases[] = {
+        {"the same messages in another order", read, tagged('b') + tagged('c') + tagged('a')},
+        {"a flag in a header before the field", read, flag_changed},
+        {"a field written by the other program", read, field_written},
+        {"the SOH that ended a message", read_with_right, soh_gone},
+    };
+    for (const change_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        repair_result run = repair_while_changed(c.read, c.now);
+        EXPECT_EQ(run.end, mail_end::changed);
+        EXPECT_EQ(run.writes, 0);
+        EXPECT_EQ(run.image, c.now);
+    }
+    // Unchanged, the same reads back as they were.
+    repair_result run = repair_while_changed(read_with_right, read_with_right);
+    EXPECT_EQ(run.end, mail_end::complete);
+    EXPECT_EQ(run.image, tagged('a', "000052") + tagged('r', "000052") + tagged('c', "000052"));
+}
+
+// A change that comes while a batch is being written is seen when the next
+// batch is read back, or, after the last batch, when that batch is read back
+// once more with its new fields: the pass is never complete after writing
+// over a change.
+TEST(RepairMailData, AChangeDuringTheWritesIsSeenAtTheNextReadBack)
+{
+    std::string read, reordered;
+    for (int m = 0; m < 300; ++m) {
+        read += tagged(static_cast<char>('a' + m % 20));
+        reordered += tagged(static_cast<char>('a' + (m + 7) % 20));
+    }
+    // Within the first of two batches: the second is not written.
+    repair_result run = repair_while_changed(read, read, 10, reordered);
+    EXPECT_EQ(run.end, mail_end::changed);
+    EXPECT_EQ(run.writes, 256);
+    // Within the last batch: its fields are written, and the change is told.
+    run = repair_while_changed(read, read, 290, reordered);
+    EXPECT_EQ(run.end, mail_end::changed);
+    EXPECT_EQ(run.writes, 300);
+}
+
 }  // namespace
 }  // namespace sizefix

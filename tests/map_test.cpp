@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // divaviv --map end to end: the run stays as it is, the chart is well
 // formed, every station's dot is where its coordinates put it (within the
-// rounding of its result line), a real renderer draws land and sea where
-// they are, a map that cannot be written whole leaves the old one; the
-// radius, the title and the suspect stations.
+// rounding of its result line), a map that cannot be written whole leaves
+// the old one; many stations, the radius, the title and the suspect
+// stations. (map_render_test reads the pictures back.)
 #include "map_chart.h"
+#include "chart_reading.h"
 #include "program_runner.h"
-#include "replacement_file.h"
+#include "station_fixtures.h"
 #include "station_map.h"
 #include "svg_paths.h"
 #include "test_doubles.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -26,6 +28,7 @@
 
 namespace {
 
+using testing_support::names_in;
 using testing_support::read_file;
 using testing_support::write_file;
 namespace fs = std::filesystem;
@@ -34,62 +37,8 @@ constexpr double centre_x = divaviv::chart::centre.x, centre_y = divaviv::chart:
 constexpr double rim = divaviv::chart::rim;
 constexpr double half_circumference = divaviv::chart::half_circumference_km;
 
-const std::string stations = "VK:Sydney:30:-33.9:151.2:59\r\n"
-                             "K:New York:5:40.7:-74.0:8\r\n"
-                             "PY:Rio:11:-22.9:-43.2:15\r\n"
-                             "ZS:Cape Town:38:-33.9:18.4:57\r\n"
-                             "JA:Tokyo:25:35.7:139.7:45\r\n"
-                             "KL:Anchorage:1:61.2:-149.9:1\r\n"
-                             "5Z:Nairobi:37:-1.3:36.8:48\r\n"
-                             "VE:Vancouver:3:49.3:-123.1:2\r\n";
-
-struct pixel {
-    int red, green, blue;
-};
-
-class rendered {
-public:
-    // The chart drawn by rsvg-convert at its own size, read through pngtopnm.
-    bool draw(const fs::path& svg, const fs::path& directory)
-    {
-        std::string rsvg = testing_support::find_on_path("rsvg-convert");
-        std::string pnm = testing_support::find_on_path("pngtopnm");
-        if (rsvg.empty() || pnm.empty())
-            return false;
-        auto png = testing_support::run_program(rsvg, {svg.string(), "-o", (directory / "map.png").string()}, directory);
-        auto ppm = testing_support::run_program(pnm, {(directory / "map.png").string()}, directory);
-        if (png.exit_status != 0 || ppm.exit_status != 0)
-            return false;
-        std::istringstream in(ppm.output);
-        std::string magic;
-        int max = 0;
-        in >> magic >> width_ >> height_ >> max;
-        in.get();
-        bytes_ = ppm.output.substr(static_cast<std::size_t>(in.tellg()));
-        return magic == "P6" && max == 255 && bytes_.size() == static_cast<std::size_t>(3 * width_ * height_);
-    }
-    pixel at(double x, double y) const
-    {
-        auto i = 3 * (static_cast<std::size_t>(std::lround(y)) * static_cast<std::size_t>(width_) +
-                      static_cast<std::size_t>(std::lround(x)));
-        return {static_cast<unsigned char>(bytes_[i]), static_cast<unsigned char>(bytes_[i + 1]),
-                static_cast<unsigned char>(bytes_[i + 2])};
-    }
-    int width_ = 0, height_ = 0;
-
-private:
-    std::string bytes_;
-};
-
-bool near(pixel p, pixel colour)
-{
-    return std::abs(p.red - colour.red) + std::abs(p.green - colour.green) + std::abs(p.blue - colour.blue) <= 24;
-}
-
-// A dot's red, at its middle blended a little with what lies under its edge.
-bool dot_red(pixel p) { return p.red > 150 && p.red - p.green > 80 && p.red - p.blue > 80; }
-
-const pixel sea{0xd6, 0xe8, 0xf5}, land{0xef, 0xe4, 0xc6};
+using testing_support::world_stations;
+const std::string& stations = world_stations;
 
 // Where a result line's distance and bearing put a station.
 void course_position(const std::string& result_line, double& x, double& y)
@@ -157,8 +106,7 @@ TEST_F(DivavivMap, TheRunStaysAsItIsAndEveryStationHasItsDot)
     EXPECT_EQ(svg.find("href"), std::string::npos);  // nothing from outside
 
 
-    std::vector<testing_support::path_piece> dots =
-        testing_support::path_pieces(testing_support::path_data(svg, "stroke-linecap=\"round\""));
+    const testing_support::chart_reading chart = testing_support::read_chart(svg);
     // Each dot where the projection puts the station's coordinates, and so
     // within the rounding of its result line.
     divaviv::locator_position own;
@@ -174,11 +122,11 @@ TEST_F(DivavivMap, TheRunStaysAsItIsAndEveryStationHasItsDot)
         course_position(line, x, y);
         divaviv::map_point at = projection.place(places[i].first, places[i].second).point;
         double nearest = 1e9, nearest_to_place = 1e9;
-        for (const auto& piece : dots)
-            if (piece.command == 'M') {
-                nearest = std::min(nearest, std::hypot(piece.x - x, piece.y - y));
-                nearest_to_place = std::min(nearest_to_place, std::hypot(piece.x - at.x, piece.y - at.y));
-            }
+        for (const auto& dot : chart.station_dots) {
+            const double dot_x = dot.at.x / divaviv::chart::units, dot_y = dot.at.y / divaviv::chart::units;
+            nearest = std::min(nearest, std::hypot(dot_x - x, dot_y - y));
+            nearest_to_place = std::min(nearest_to_place, std::hypot(dot_x - at.x, dot_y - at.y));
+        }
         EXPECT_LE(nearest_to_place, 0.08);
         EXPECT_LE(nearest, result_rounding(line));
         EXPECT_NE(svg.find(">" + line.substr(0, line.find(' ')) + "</text>"), std::string::npos);  // labelled
@@ -196,52 +144,6 @@ TEST_F(DivavivMap, IsWellFormedXml)
     auto checked = testing_support::run_program(xmllint, {"--noout", "map.svg"}, dir.path());
     EXPECT_EQ(checked.exit_status, 0) << checked.errors;
     EXPECT_NE(read_file(dir / "map.svg").find(">&lt;a&amp;b&gt;&quot;?\?</text>"), std::string::npos);
-}
-
-// Own positions with their antipodes at sea (JO62QM, QF56OD) and on land
-// (BL11BH: Africa lies all round the rim): the dots, land and sea in the
-// picture rsvg-convert draws.
-TEST_F(DivavivMap, ARendererDrawsLandSeaAndStationsWhereTheyAre)
-{
-    struct sample {
-        double north, east;
-        pixel colour;
-    };
-    struct chart_case {
-        const char* locator;
-        double own_north, own_east;
-        std::vector<sample> samples;
-    };
-    const chart_case cases[] = {
-        {"JO62QM", 52.5208, 13.375, {{0, -150, sea}, {-40, -20, sea}, {25, 12, land}, {-25, 135, land}, {-10, -55, land}}},
-        {"QF56OD", -33.8542, 151.2083, {{0, -150, sea}, {-40, -20, sea}, {25, 12, land}, {-10, -55, land}, {38, -30, sea}}},
-        {"BL11BH", 21.3125, -157.875, {{0, -150, sea}, {-40, -20, sea}, {25, 12, land}, {-10, -55, land}, {-22, 24, land}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.locator);
-        // A station 9 km from JO62QM lies on the own station's marker
-        // there: its dot is drawn over it.
-        const std::string list = stations + "DL0:Berlin:14:52.6:13.4:28\r\n";
-        write_file(dir / "VUR.DAT", std::string("My QTH : ") + c.locator + "\r\n" + list);
-        ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
-        rendered picture;
-        if (!picture.draw(dir / "map.svg", dir.path()))
-            GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
-        EXPECT_EQ(picture.width_, divaviv::chart::width);
-        EXPECT_EQ(picture.height_, divaviv::chart::height);
-        divaviv::azimuthal_projection projection(c.own_north, c.own_east, {centre_x, centre_y}, rim);
-        for (auto [north, east] : station_places(list)) {
-            divaviv::map_point at = projection.place(north, east).point;
-            pixel p = picture.at(at.x, at.y);
-            EXPECT_TRUE(dot_red(p)) << north << ' ' << east << ": " << p.red << ' ' << p.green << ' ' << p.blue;
-        }
-        for (const sample& s : c.samples) {
-            divaviv::map_point at = projection.place(s.north, s.east).point;
-            pixel seen = picture.at(at.x, at.y);
-            EXPECT_TRUE(near(seen, s.colour)) << s.north << " N " << s.east << " E: " << seen.red << ' ' << seen.green
-                                              << ' ' << seen.blue;
-        }
-    }
 }
 
 TEST_F(DivavivMap, AMapThatCannotBeWrittenIsReportedAfterTheFinalMessage)
@@ -322,42 +224,6 @@ TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
     std::size_t left_out = std::stoul(labelled.substr(labelled.rfind('>', at) + 1));
     EXPECT_EQ(drawn + left_out, 1000u);
     EXPECT_GT(drawn, 700u);
-}
-
-// The names in a directory.
-std::set<std::string> names_in(const fs::path& directory)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommitAndLeavesNoTemporary)
-{
-    testing_support::scratch_directory dir;
-    const fs::path target = dir / "map.svg";
-    write_file(target, "old");
-    {
-        common::replacement_file file(target.string().c_str());
-        ASSERT_TRUE(file.is_open());
-        common::fd_sink sink(file.get());
-        ASSERT_TRUE(sink.write("half", 4));
-        EXPECT_EQ(names_in(dir.path()).size(), 2u);  // the temporary beside the target
-    }  // not committed
-    EXPECT_EQ(read_file(target), "old");
-    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"map.svg"});
-    {
-        common::replacement_file file(target.string().c_str());
-        common::fd_sink sink(file.get());
-        ASSERT_TRUE(sink.write("new", 3));
-        EXPECT_TRUE(file.commit());
-    }
-    EXPECT_EQ(read_file(target), "new");
-    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"map.svg"});
-    // A device or a directory in the target's place is not replaced.
-    for (const std::string& other : {std::string("/dev/null"), dir.path().string()})
-        EXPECT_FALSE(common::replacement_file(other.c_str()).is_open()) << other;
 }
 
 // A small file system of its own (tmpfs, which needs root), unmounted again
@@ -518,6 +384,46 @@ TEST_F(DivavivMap, TheTitleKeepsUtf8AndTheDocumentStaysWellFormed)
     EXPECT_EQ(checked.exit_status, 0) << checked.errors;
 }
 
+// The stations without room on the chart are listed under it, and every
+// dot's tooltip names its stations, with the numbers of their result lines.
+TEST_F(DivavivMap, TheListAndTheTooltipsGiveTheResultFilesNumbers)
+{
+    // A block of stations a pixel and a half apart: most labels find no room.
+    std::string list = "My QTH : JO62QM\r\n";
+    for (int i = 0; i < 60; ++i) {
+        list += 'S';
+        list += std::to_string(i);
+        list += ":Ort " + std::to_string(i) + ":14:" + std::to_string(48 + i / 10 * 0.1) + ':' +
+                std::to_string(10 + i % 10 * 0.15) + ":28\r\n";
+    }
+    write_file(dir / "VUR.DAT", list);
+    ASSERT_EQ(run({"--map", "map.svg", "--radius", "3000"}).exit_status, 0);
+    const testing_support::chart_reading chart = testing_support::read_chart(read_file(dir / "map.svg"));
+    std::map<std::string, std::pair<std::string, std::string>> results;  // distance and bearing by tag
+    for (const std::string& line : result_lines(dir / "VUR.ERG")) {
+        std::istringstream fields(line);
+        std::string tag, distance, bearing;
+        fields >> tag >> distance >> bearing;
+        results[tag] = {distance, bearing};
+    }
+    ASSERT_GT(chart.list.size(), 10u);
+    for (const auto& entry : chart.list) {
+        const auto& [distance, bearing] = results.at(entry.tag);
+        EXPECT_EQ(entry.text, entry.tag + ' ' + bearing + "\u00B0 " + distance + " km");
+    }
+    std::size_t named = 0;
+    for (const auto& dot : chart.station_dots) {
+        std::istringstream lines(dot.tooltip);
+        for (std::string line; std::getline(lines, line); ++named) {
+            const std::string tag = line.substr(0, line.find(' '));
+            const auto& [distance, bearing] = results.at(tag);
+            EXPECT_EQ(line.substr(0, line.find_last_not_of('\r') + 1),
+                      tag + " Ort " + tag.substr(1) + ": " + distance + " km, " + bearing + "\u00B0");
+        }
+    }
+    EXPECT_EQ(named, 60u);
+}
+
 // A station whose line drew a warning is an orange ring where its numbers,
 // as read, put it; the legend counts it.
 TEST_F(DivavivMap, ASuspectStationStandsOut)
@@ -528,18 +434,21 @@ TEST_F(DivavivMap, ASuspectStationStandsOut)
     EXPECT_NE(result.errors.find("Warnung"), std::string::npos);
     const std::string svg = read_file(dir / "map.svg");
     EXPECT_NE(svg.find(">1 Station aus Zeilen mit Warnung"), std::string::npos);
-    std::size_t group = svg.find("<g fill=\"#ffffff\" stroke=\"#e67e22\"");
-    ASSERT_NE(group, std::string::npos);
-    const std::string rings = svg.substr(group, svg.find("</g>", group) - group);
     divaviv::locator_position own;
     ASSERT_TRUE(divaviv::parse_locator("JO62QM", own));
     divaviv::azimuthal_projection projection(own.latitude, own.longitude, divaviv::chart::centre, rim);
     divaviv::map_point at = projection.place(21.5, -80.0).point;
-    EXPECT_NE(rings.find("<circle cx=\"" + std::to_string(std::lround(at.x * 10)) + "\" cy=\"" +
-                         std::to_string(std::lround(at.y * 10)) + "\""),
-              std::string::npos)
-        << rings;
-    EXPECT_EQ(rings.find("<circle", rings.find("<circle") + 1), std::string::npos);  // the one only
+    std::size_t suspect = 0;
+    for (const auto& dot : testing_support::read_chart(svg).station_dots) {
+        if (!dot.suspect)
+            continue;
+        ++suspect;
+        EXPECT_EQ(dot.at.x, std::lround(at.x * 10));
+        EXPECT_EQ(dot.at.y, std::lround(at.y * 10));
+        EXPECT_TRUE(dot.tooltip.starts_with("CO Cuba: ")) << dot.tooltip;
+        EXPECT_TRUE(dot.tooltip.ends_with("\u00B0 (Lage fraglich)")) << dot.tooltip;
+    }
+    EXPECT_EQ(suspect, 1u);
 }
 
 }  // namespace

@@ -94,6 +94,8 @@ program_result run_program(const std::string& program, const std::vector<std::st
     }
     ::close(out);
     ::close(err);
+    if (child > 0 && options.while_running)
+        options.while_running(static_cast<int>(child));
     program_result result;
     if (pipe_ends[0] >= 0) {
         ::close(pipe_ends[1]);
@@ -176,6 +178,14 @@ std::string read_file(const std::filesystem::path& path)
     if (!file)
         throw std::runtime_error("cannot read " + path.string());
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> names_in(const std::filesystem::path& directory)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 namespace {

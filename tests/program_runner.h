@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ struct run_options {
     std::size_t output_pipe_bytes = SIZE_MAX;
     std::vector<std::string> environment = {};  // NAME=VALUE added for the run
     std::size_t address_space_limit = 0;   // bytes, as `ulimit -v`; 0 for none
+    // Called with the program's process id as soon as it is started, to act
+    // on it while it runs (send it a signal, say); the run then waits for the
+    // program's end. It must not reap the program.
+    std::function<void(int)> while_running = {};
 };
 
 program_result run_program(const std::string& program, const std::vector<std::string>& arguments,
@@ -71,6 +77,8 @@ private:
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string read_file(const std::filesystem::path& path);
+// The names in a directory, hidden ones included.
+std::set<std::string> names_in(const std::filesystem::path& directory);
 
 // Shows where two byte strings first differ, with the bytes around it
 // escaped, for assertion messages.

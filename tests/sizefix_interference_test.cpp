@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -203,11 +204,13 @@ TEST_F(SizefixInterference, AFieldCutBySigkillIsMendedByRunningAgain)
 
 // A lock that another program holds on the whole file, as sizefix itself
 // takes one: a write lock keeps everyone out, a read lock only the repair.
+// A flock(2) lock, which mailbox programs take too, was once not seen.
 TEST_F(SizefixInterference, AFileLockedByAnotherProgramIsSkipped)
 {
     struct lock_case {
         const char* name;
-        int command;  // F_OFD_SETLK: the open file's lock; F_SETLK: the process's
+        // F_OFD_SETLK: the open file's lock; F_SETLK: the process's; 0: a flock(2) lock
+        int command;
         short type;
         bool check;
         bool busy;
@@ -219,6 +222,10 @@ TEST_F(SizefixInterference, AFileLockedByAnotherProgramIsSkipped)
         {"read lock, check", F_OFD_SETLK, F_RDLCK, true, false},
         {"process write lock, repair", F_SETLK, F_WRLCK, false, true},
         {"process read lock, check", F_SETLK, F_RDLCK, true, false},
+        {"flock exclusive, repair", 0, F_WRLCK, false, true},
+        {"flock exclusive, check", 0, F_WRLCK, true, true},
+        {"flock shared, repair", 0, F_RDLCK, false, true},
+        {"flock shared, check", 0, F_RDLCK, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,10 +234,14 @@ TEST_F(SizefixInterference, AFileLockedByAnotherProgramIsSkipped)
         write_file(dir / "B.MAI", message);
         int fd = ::open((dir / "A.MAI").c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(fd, 0);
-        struct flock lock {};
-        lock.l_type = c.type;
-        lock.l_whence = SEEK_SET;
-        ASSERT_EQ(::fcntl(fd, c.command, &lock), 0);
+        if (c.command == 0) {
+            ASSERT_EQ(::flock(fd, (c.type == F_WRLCK ? LOCK_EX : LOCK_SH) | LOCK_NB), 0);
+        } else {
+            struct flock lock {};
+            lock.l_type = c.type;
+            lock.l_whence = SEEK_SET;
+            ASSERT_EQ(::fcntl(fd, c.command, &lock), 0);
+        }
         std::vector<std::string> arguments{"A.MAI", "B.MAI"};
         if (c.check)
             arguments.insert(arguments.begin(), "--check");

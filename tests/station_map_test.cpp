@@ -1,29 +1,50 @@
 // SPDX-License-Identifier: MIT
-// The chart's projection, held to the geometry of the result file.
-#include "azimuthal_projection.h"
+// The map document: the list of the stations without room on the chart
+// (its order, its numbers, its columns, its end), stations at one point as
+// one dot, the tooltips, the page growing with the list, the parts' classes;
+// the own position as the title writes it; the same bytes on every machine.
+#include "chart_reading.h"
 #include "geometry.h"
-#include "land_table.h"
+#include "label_layout_check.h"
+#include "map_chart.h"
 #include "station_map.h"
-#include "svg_paths.h"
 #include "test_doubles.h"
+#include "text_writer.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
+#include <cstdint>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace divaviv {
 namespace {
 
-constexpr double pi = std::numbers::pi;
-constexpr map_point centre = chart::centre;
-constexpr double rim = chart::rim;
+using testing_support::chart_reading;
 
-double radius(map_point p) { return std::hypot(p.x - centre.x, p.y - centre.y); }
+struct listed_station {
+    std::string tag, name;
+    double north, east;
+    bool suspect = false;
+};
 
-std::string document(const station_map& chart)
+// The map of `stations` from `locator`, as the conversion hands them over:
+// each with its course from the own position.
+std::string draw(const char* locator, const std::vector<listed_station>& stations, double radius_km = 0)
 {
+    locator_position own;
+    EXPECT_TRUE(parse_locator(locator, own));
+    station_map chart(own, locator, {radius_km, ""});
+    const great_circle_origin origin = make_origin(own.latitude, own.longitude);
+    for (const listed_station& s : stations) {
+        station_record record;
+        record.tag = s.tag;
+        record.name = s.name;
+        record.latitude = s.north;
+        record.longitude = s.east;
+        chart.add(record, course_to(origin, s.north, s.east), s.suspect);
+    }
     common::memory_sink sink;
     {
         common::text_writer out(sink);
@@ -32,124 +53,203 @@ std::string document(const station_map& chart)
     return sink.bytes();
 }
 
-TEST(AzimuthalProjection, PutsTheOwnPositionInTheMiddleAndItsAntipodeOnTheRim)
+great_circle_course course_from(const char* locator, double north, double east)
 {
-    for (auto [north, east] : {std::pair{50.1458, 8.625}, std::pair{-33.85, 151.21}, std::pair{-89.98, 0.04},
-                               std::pair{0.0, 0.0}}) {
-        SCOPED_TRACE(std::to_string(north) + " " + std::to_string(east));
-        azimuthal_projection projection(north, east, centre, rim);
-        auto own = projection.place(north, east);
-        EXPECT_NEAR(own.point.x, centre.x, 1e-9);
-        EXPECT_NEAR(own.point.y, centre.y, 1e-9);
-        auto antipode = projection.place(-north, east > 0 ? east - 180 : east + 180);
-        EXPECT_NEAR(antipode.angle, pi, 1e-6);
-        EXPECT_NEAR(radius(antipode.point), rim, 1e-3);
+    locator_position own;
+    EXPECT_TRUE(parse_locator(locator, own));
+    return course_to(make_origin(own.latitude, own.longitude), north, east);
+}
+
+// "S17" and the like, made piece by piece: GCC 12 warns of a false overlap
+// in an addition that starts with a literal.
+std::string numbered(char letter, int i)
+{
+    std::string tag(1, letter);
+    tag += std::to_string(i);
+    return tag;
+}
+
+std::multiset<std::string> tags_of(const std::vector<listed_station>& stations)
+{
+    std::multiset<std::string> tags;
+    for (const listed_station& s : stations)
+        tags.insert(s.tag);
+    return tags;
+}
+
+// Stations a pixel and a half apart on a map to 3000 km, in a block of
+// `rows` by ten, round 48 N 10 E: too close for most labels.
+std::vector<listed_station> block(int rows)
+{
+    std::vector<listed_station> stations;
+    for (int i = 0; i < rows * 10; ++i)
+        stations.push_back({numbered('S', i), "", 48 + i / 10 * 0.1, 10 + i % 10 * 0.15});
+    return stations;
+}
+
+TEST(StationMap, ListsTheStationsWithoutRoomByBearingWithTheirResultNumbers)
+{
+    const std::vector<listed_station> stations = block(6);
+    const std::string svg = draw("JO62QM", stations, 3000);
+    const chart_reading chart = testing_support::read_chart(svg);
+    ASSERT_GT(chart.list.size(), 10u);
+    EXPECT_EQ(testing_support::naming_faults(chart, tags_of(stations)), "");
+    EXPECT_NE(svg.find('>' + std::to_string(chart.without_room) + " Kennungen ohne Platz: Liste unter der Karte<"),
+              std::string::npos);
+    for (std::size_t k = 0; k < chart.list.size(); ++k) {
+        const auto& entry = chart.list[k];
+        SCOPED_TRACE(entry.text);
+        const listed_station& s = stations[std::stoul(entry.tag.substr(1))];
+        const great_circle_course course = course_from("JO62QM", s.north, s.east);
+        EXPECT_EQ(entry.text, s.tag + ' ' + std::to_string(course.bearing) + "\u00B0 " +
+                                  std::to_string(course.distance) + " km");
+        if (k == 0)
+            continue;
+        // By bearing, then distance; down each column, then the next.
+        const auto& before = chart.list[k - 1];
+        EXPECT_TRUE(before.bearing < entry.bearing ||
+                    (before.bearing == entry.bearing && before.distance <= entry.distance));
+        EXPECT_TRUE((entry.x == before.x && entry.y > before.y) || (entry.x > before.x && entry.y < before.y));
     }
+    // Under the chart's legend, on a page grown to hold it.
+    const std::size_t legend = svg.rfind("<text", svg.find(" Kennungen ohne Platz"));
+    EXPECT_GT(chart.list.front().y, std::stod(testing_support::attribute(svg.substr(legend, 100), "y")) / 10 + 20);
+    EXPECT_LT(chart.list.back().y, chart.height);
+    EXPECT_GT(chart.height, chart::height);
+    EXPECT_EQ(chart.list_end, "");
 }
 
-TEST(AzimuthalProjection, PutsAPlaceDueEastToTheRightAtItsDistance)
+// Beyond 400 stations without room, the rest are counted: the nearest are
+// listed, and the page holds them all.
+TEST(StationMap, ListsTheNearest400AndCountsTheRest)
 {
-    // On the equator a quarter of the way round is a quarter of the
-    // circumference; north is up, east to the right.
-    azimuthal_projection projection(0, 0, centre, rim);
-    auto east = projection.place(0, 90);
-    EXPECT_NEAR(east.point.x, centre.x + rim / 2, 1e-9);
-    EXPECT_NEAR(east.point.y, centre.y, 1e-9);
-    auto north = projection.place(45, 0);
-    EXPECT_NEAR(north.point.x, centre.x, 1e-9);
-    EXPECT_NEAR(north.point.y, centre.y - rim / 4, 1e-9);
-    // 1000 km due east of JO40HD, as the course to it says.
-    azimuthal_projection frankfurt(50.1458333, 8.625, centre, rim);
-    double north_there = 0, east_there = 0;
-    frankfurt.place_at(1000 / earth_radius_km, pi / 2, north_there, east_there);
-    auto there = frankfurt.place(north_there, east_there);
-    map_point expected = frankfurt.at_course(1000, 90);
-    EXPECT_NEAR(there.point.x, expected.x, 1e-6);
-    EXPECT_NEAR(there.point.y, expected.y, 1e-6);
-    EXPECT_NEAR(there.point.x, centre.x + 1000 / (pi * earth_radius_km) * rim, 1e-6);
+    const std::vector<listed_station> stations = block(60);
+    const chart_reading chart = testing_support::read_chart(draw("JO62QM", stations, 3000));
+    ASSERT_GT(chart.without_room, 400u);
+    ASSERT_EQ(chart.list.size(), 400u);
+    int farthest_listed = 0;
+    for (const auto& entry : chart.list)
+        farthest_listed = std::max(farthest_listed, entry.distance);
+    const std::string count = "und " + std::to_string(chart.without_room - 400) + " weitere ab ";
+    ASSERT_TRUE(chart.list_end.starts_with(count)) << chart.list_end;
+    EXPECT_GE(std::stoi(chart.list_end.substr(count.size())), farthest_listed);
+    int rows = 0;
+    for (const auto& entry : chart.list)
+        rows += entry.x == chart.list.front().x;
+    EXPECT_GE(chart.height, chart::height + 14 * (rows + 1));
+    EXPECT_LT(chart.height, chart::height + 14 * (rows + 4));
 }
 
-// Where the result file's distance and bearing put a station is where the
-// projection puts its position, to within their rounding.
-TEST(AzimuthalProjection, AgreesWithTheResultFileOnEveryStation)
+// Stations whose dots would fall within a pixel of each other are one dot,
+// labelled with the first and the count of the others; the tooltip names
+// them all, the list the others. A pixel and a half apart, two dots.
+TEST(StationMap, StationsAtOnePointAreOneDot)
 {
-    testing_support::random_bits random(5);
-    for (auto [north, east] : {std::pair{52.52, 13.375}, std::pair{-33.85, 151.21}, std::pair{21.31, -157.88}}) {
-        azimuthal_projection projection(north, east, centre, rim);
-        great_circle_origin origin = make_origin(north, east);
-        for (int i = 0; i < 20000; ++i) {
-            double station_north = random.below(17'800'001) / 100'000.0 - 89.0;
-            double station_east = random.below(36'000'000) / 100'000.0 - 180.0;
-            great_circle_course course = course_to(origin, station_north, station_east);
-            auto placed = projection.place(station_north, station_east);
-            if (course.distance < 50 || course.distance > 19'950)
-                continue;  // where a bearing is no direction
-            map_point expected = projection.at_course(course.distance, course.bearing);
-            // Half a kilometre and half a degree at the station's radius.
-            double tolerance = (0.5 / (pi * earth_radius_km) + 0.5 * pi / 180 * course.distance / (pi * earth_radius_km)) * rim + 1e-6;
-            ASSERT_LE(std::hypot(placed.point.x - expected.x, placed.point.y - expected.y), tolerance * 1.01)
-                << station_north << " " << station_east;
+    const std::vector<listed_station> stations{
+        {"W7XE", "Ann", 45.5, -122.6},    {"W7XF", "Bob", 45.5, -122.6}, {"K7ABC", "", 45.5, -122.599},
+        {"N7XX", "Carl", 45.66, -122.6}, {"KL7A", "Dora & Ed", 61.2, -149.9, true}};
+    const std::string svg = draw("CN85", stations, 5000);
+    const chart_reading chart = testing_support::read_chart(svg);
+    EXPECT_EQ(testing_support::naming_faults(chart, tags_of(stations)), "");
+    ASSERT_EQ(chart.station_dots.size(), 3u);
+    std::vector<std::string> labels;
+    for (const auto& label : chart.labels)
+        labels.push_back(label.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"W7XE +2", "N7XX", "KL7A"}));
+    auto line = [](const listed_station& s) {
+        const great_circle_course course = course_from("CN85", s.north, s.east);
+        std::string text = s.tag;
+        if (!s.name.empty())
+            text += ' ' + s.name;
+        text += ": " + std::to_string(course.distance) + " km, " + std::to_string(course.bearing) + "\u00B0";
+        if (s.suspect)
+            text += " (Lage fraglich)";
+        return text;
+    };
+    EXPECT_EQ(chart.station_dots[0].tooltip,
+              line(stations[0]) + "\r\n" + line(stations[1]) + "\r\n" + line(stations[2]));
+    EXPECT_EQ(chart.station_dots[1].tooltip, line(stations[3]));
+    EXPECT_EQ(chart.station_dots[2].tooltip, line(stations[4]));
+    EXPECT_TRUE(chart.station_dots[2].suspect);
+    EXPECT_NE(svg.find("KL7A Dora &amp; Ed: "), std::string::npos);
+    std::vector<std::string> listed;
+    for (const auto& entry : chart.list)
+        listed.push_back(entry.tag);
+    EXPECT_EQ(std::multiset<std::string>(listed.begin(), listed.end()), (std::multiset<std::string>{"W7XF", "K7ABC"}));
+}
+
+// Over generated crowds (many stations on few places, so that dots are
+// shared): every station named once, on the chart or in the list, every
+// shared dot's label counting its stations, and no leader near another.
+TEST(StationMap, NamesEveryStationOnceInGeneratedCrowds)
+{
+    for (std::uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE(seed);
+        testing_support::random_bits random(seed);
+        std::vector<std::pair<double, double>> places;
+        for (int i = 0; i < 120; ++i)
+            places.emplace_back(40 + random.below(2000) / 100.0, random.below(3000) / 100.0 - 5);
+        std::vector<listed_station> stations;
+        for (int i = 0; i < 300; ++i) {
+            const auto [north, east] = places[random.below(static_cast<unsigned>(places.size()))];
+            stations.push_back({numbered('T', i), "N", north, east, random.below(8) == 0});
         }
-    }
-}
-
-TEST(AzimuthalProjection, FindsThePlaceAtAnAngleAndBearing)
-{
-    azimuthal_projection projection(-33.85, 151.21, centre, rim);
-    for (double angle : {0.1, 1.0, 2.0, 3.1})
-        for (double bearing : {0.0, 1.0, 3.0, 5.5}) {
-            double north = 0, east = 0;
-            projection.place_at(angle, bearing, north, east);
-            auto placed = projection.place(north, east);
-            EXPECT_NEAR(placed.angle, angle, 1e-9);
-            double seen = std::atan2(placed.point.x - centre.x, centre.y - placed.point.y);
-            EXPECT_NEAR(std::remainder(seen - bearing, 2 * pi), 0, 1e-9);
-        }
-}
-
-// Land is traced finely enough that every straight piece is short: a coast
-// that passes the antipode goes round by the rim, never across the disc.
-TEST(StationMap, DrawsTheLandInShortPiecesAndJoinsItAlongTheRim)
-{
-    std::vector<locator_position> positions;
-    for (const char* locator : {"JO62QM", "FN31PR", "QF56OD", "IN80DK", "BL11BH", "JA00AA", "BM04AT"}) {
-        positions.emplace_back();
-        ASSERT_TRUE(parse_locator(locator, positions.back()));
-    }
-    // Own positions whose antipode is a point of a coast itself, or lies
-    // midway along one of its edges: the coast runs through the antipode.
-    const std::int16_t* ring = land_points;
-    for (std::size_t i = 0; i < land_ring_count; ring += 2 * land_ring_sizes[i], ++i)
-        if (i % 40 == 5) {
-            double east = (ring[2] + (i % 80 == 5 ? ring[4] : ring[2])) / 200.0;
-            double north = (ring[3] + (i % 80 == 5 ? ring[5] : ring[3])) / 200.0;
-            locator_position own;
-            own.latitude = -north;
-            own.longitude = east > 0 ? east - 180 : east + 180;  // of the antipode
-            positions.push_back(own);
-        }
-    for (const locator_position& own : positions) {
-        SCOPED_TRACE(std::to_string(own.latitude) + " N " + std::to_string(own.longitude) + " E");
-        station_map chart(own, "test", {});
-        const std::string svg = document(chart);
-        for (const char* path : {"fill-rule=\"evenodd\"", "stroke=\"#9a8758\""}) {
-            std::vector<testing_support::path_piece> pieces =
-                testing_support::path_pieces(testing_support::path_data(svg, path));
-            ASSERT_GT(pieces.size(), 5000u);
-            double longest = 0;
-            for (const auto& piece : pieces) {
-                EXPECT_LE(radius({piece.x, piece.y}), rim + 0.1);
-                if (piece.command == 'L')
-                    longest = std::max(longest, std::hypot(piece.x - piece.x0, piece.y - piece.y0));
-                if (piece.command == 'A') {
-                    EXPECT_NEAR(piece.radius, rim, 0.2);
-                    EXPECT_NEAR(radius({piece.x0, piece.y0}), rim, 0.3);
-                    EXPECT_NEAR(radius({piece.x, piece.y}), rim, 0.3);
-                }
+        const chart_reading chart = testing_support::read_chart(draw("JO62QM", stations, 3000));
+        ASSERT_LE(chart.without_room, 400u);
+        EXPECT_GT(chart.list.size(), 0u);
+        EXPECT_LT(chart.station_dots.size(), places.size() + 1);
+        EXPECT_EQ(testing_support::naming_faults(chart, tags_of(stations)), "");
+        for (std::size_t i = 0; i < chart.leader_lines.size(); ++i)
+            for (std::size_t j = i + 1; j < chart.leader_lines.size(); ++j) {
+                const auto& a = chart.leader_lines[i];
+                const auto& b = chart.leader_lines[j];
+                EXPECT_FALSE(testing_support::layout_rules::cross({a.left, a.top, a.right, a.bottom},
+                                                                  {b.left, b.top, b.right, b.bottom}));
             }
-            EXPECT_LE(longest, 3.0);
-        }
     }
+}
+
+// The parts carry classes a style sheet can find; a map with too many
+// stations to label has neither tooltips nor a list.
+TEST(StationMap, ThePartsCarryClassesAndADenseMapNoTooltips)
+{
+    std::vector<listed_station> stations = block(6);
+    stations.push_back({"VK", "Sydney", -33.9, 151.2});  // beyond the radius: on the rim
+    const std::string svg = draw("JO62QM", stations, 3000);
+    for (const char* part : {"<g class=\"dot\"", "<g class=\"label\"", "<path class=\"leader\"", "<path class=\"rim\"",
+                             "<g class=\"list\""})
+        EXPECT_NE(svg.find(part), std::string::npos) << part;
+    testing_support::random_bits random(4);
+    std::vector<listed_station> many;
+    for (int i = 0; i < 1200; ++i)
+        many.push_back({numbered('T', i), "N", random.below(17'000) / 100.0 - 85,
+                        random.below(36'000) / 100.0 - 180});
+    const std::string dense = draw("JO62QM", many);
+    EXPECT_EQ(dense.find("<title>", dense.find("</title>")), std::string::npos);
+    EXPECT_EQ(dense.find("class=\"list\""), std::string::npos);
+    EXPECT_NE(dense.find("<path class=\"dot\""), std::string::npos);
+}
+
+// The placements' bytes folded (FNV-1a).
+std::uint64_t digest(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037u;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211u;
+    return hash;
+}
+
+// The same document from every compiler and platform (the unit tests run
+// under wine for Windows too).
+TEST(StationMap, IsTheSameOnEveryMachine)
+{
+    testing_support::random_bits random(6);
+    std::vector<listed_station> stations;
+    for (int i = 0; i < 400; ++i)
+        stations.push_back({numbered('T', i), "N", random.below(17'000) / 100.0 - 85,
+                            random.below(36'000) / 100.0 - 180, i % 50 == 0});
+    EXPECT_EQ(digest(draw("JO62QM", stations)), 8668459334422993814u);
+    EXPECT_EQ(digest(draw("QF56OD", stations, 5000)), 112965309676816810u);
 }
 
 // The own position as the title writes it: hemisphere letters, no minus
@@ -174,46 +274,6 @@ TEST(MapPositionText, WritesHemispheresNotSigns)
     };
     for (const auto& c : cases)
         EXPECT_EQ(map_position_text(c.north, c.east), c.text) << c.north << ' ' << c.east;
-}
-
-// A chart to a radius: the rim stands for that distance, land stays inside
-// the disc and the rings come at a round step.
-TEST(StationMap, ClipsTheLandToTheRadius)
-{
-    locator_position own;
-    ASSERT_TRUE(parse_locator("JO62QM", own));
-    for (double radius_km : {100.0, 3000.0, 12345.0, 20015.0}) {
-        SCOPED_TRACE(radius_km);
-        station_map chart(own, "JO62QM", {radius_km, ""});
-        EXPECT_NEAR(chart.projection().rim_km(), radius_km, 1e-9);
-        const std::string svg = document(chart);
-        for (const char* path : {"fill-rule=\"evenodd\"", "stroke=\"#9a8758\""}) {
-            std::vector<testing_support::path_piece> pieces =
-                testing_support::path_pieces(testing_support::path_data(svg, path));
-            ASSERT_FALSE(pieces.empty());
-            for (const auto& piece : pieces) {
-                ASSERT_LE(radius({piece.x, piece.y}), rim + 0.1);
-                if (piece.command == 'L') {
-                    ASSERT_LE(std::hypot(piece.x - piece.x0, piece.y - piece.y0), 3.0);
-                }
-            }
-        }
-    }
-}
-
-// Within 100 km of a place inland all the disc is land.
-TEST(StationMap, ADiscInsideALandIsAllLand)
-{
-    locator_position own;
-    ASSERT_TRUE(parse_locator("LO88AA", own));  // the Urals, far from any coast
-    station_map chart(own, "LO88AA", {100, ""});
-    const std::string svg = document(chart);
-    std::vector<testing_support::path_piece> pieces =
-        testing_support::path_pieces(testing_support::path_data(svg, "fill-rule=\"evenodd\""));
-    std::size_t arcs = 0;
-    for (const auto& piece : pieces)
-        arcs += piece.command == 'A' && std::abs(piece.radius - rim) < 0.2;
-    EXPECT_GE(arcs, 2u);
 }
 
 }  // namespace

@@ -89,18 +89,29 @@ struct repair_result {
 };
 
 // The file as an image in memory, read through `source`, which tells its
-// size: a change of size is a change. Write number `fail_on_write` (from 1)
-// fails, and so does a write outside the image; `stop` is set during write
-// number `stop_on_write`, as by a signal.
+// size: a size other than the one at the start is a change. Write number
+// `fail_on_write` (from 1) fails, and so does a write outside the image;
+// `stop` is set during write number `stop_on_write`, as by a signal. Once
+// `change_after_write` fields are written, the image becomes `changed`, as
+// another program might rewrite the file.
 class image_fields final : public sizefix::field_file {
 public:
     image_fields(std::string& image, const piecewise_source& source, int fail_on_write, int stop_on_write)
-        : image_(image), source_(source), noted_size_(source.size()), fail_on_write_(fail_on_write),
+        : image_(image), source_(source), size_at_start_(source.size()), fail_on_write_(fail_on_write),
           stop_on_write_(stop_on_write)
     {
     }
-    bool unchanged() override { return source_.size() == noted_size_; }
-    void note() override { noted_size_ = source_.size(); }
+    bool unchanged() override { return source_.size() == size_at_start_; }
+    std::ptrdiff_t read_at(std::int64_t offset, char* buffer, std::size_t size) override
+    {
+        std::size_t end = std::min(image_.size(), source_.size());
+        if (offset < 0)
+            return -1;
+        if (static_cast<std::size_t>(offset) >= end)
+            return 0;
+        return static_cast<std::ptrdiff_t>(image_.copy(buffer, std::min(size, end - static_cast<std::size_t>(offset)),
+                                                       static_cast<std::size_t>(offset)));
+    }
     bool write_field(std::int64_t offset, const char (&digits)[sizefix::field_width]) override
     {
         if (++writes == stop_on_write_)
@@ -108,15 +119,19 @@ public:
         if (writes == fail_on_write_ || offset < 0 || offset + 6 > static_cast<std::int64_t>(image_.size()))
             return false;
         image_.replace(static_cast<std::size_t>(offset), sizeof digits, digits, sizeof digits);
+        if (writes == change_after_write)
+            image_ = changed;
         return true;
     }
     int writes = 0;
     std::atomic<int> stop{0};
+    int change_after_write = 0;
+    std::string changed;
 
 private:
     std::string& image_;
     const piecewise_source& source_;
-    std::size_t noted_size_;
+    std::size_t size_at_start_;
     int fail_on_write_, stop_on_write_;
 };
 

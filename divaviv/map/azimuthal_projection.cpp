@@ -29,13 +29,6 @@ azimuthal_projection::azimuthal_projection(double own_north, double own_east, ma
     north_[2] = std::cos(phi);
 }
 
-map_point azimuthal_projection::at_course(double distance_km, double bearing_degrees) const
-{
-    double r = distance_km / rim_km_ * rim_radius_;
-    double bearing = bearing_degrees * degree;
-    return {centre_.x + r * std::sin(bearing), centre_.y - r * std::cos(bearing)};
-}
-
 azimuthal_projection::placed azimuthal_projection::place(double north, double east) const
 {
     const double phi = north * degree, lambda = east * degree;

@@ -22,9 +22,6 @@ public:
     double rim_angle() const { return rim_angle_; }
     double rim_km() const { return rim_km_; }
 
-    // A course from the centre: kilometres and degrees clockwise from north.
-    map_point at_course(double distance_km, double bearing_degrees) const;
-
     // A place in degrees, north and east positive, and its angle from the
     // centre as seen from the Earth's middle (pi at the antipode). Places
     // beyond the rim are placed on the same scale, outside the disc.

@@ -20,20 +20,7 @@ int widening(const label_face& face, char first, char second)
     return 0;
 }
 
-double largest_of_faces(int label_face::*metric)
-{
-    double largest = 0;
-    for (int i = 0; i < label_font_face_count; ++i) {
-        const label_face& face = label_font_faces[i];
-        largest = std::max(largest, static_cast<double>(face.*metric) / face.units_per_em);
-    }
-    return largest;
-}
-
 }  // namespace
-
-double label_font_ascent() { return largest_of_faces(&label_face::ascent); }
-double label_font_descent() { return largest_of_faces(&label_face::descent); }
 
 double label_text_width(std::string_view text, double font_size, label_typeface typeface)
 {

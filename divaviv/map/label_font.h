@@ -19,10 +19,6 @@ namespace divaviv {
 
 enum class label_typeface { dejavu_sans, liberation_sans };
 
-// The larger ascent and descent (hhea) of the faces, in ems.
-double label_font_ascent();
-double label_font_descent();
-
 // Room kept around the ink, in ems: half a pixel at the map's 9 px, so that
 // two boxes side by side leave a whole pixel between their inks whatever the
 // renderer's anti-aliasing spreads.

@@ -4,6 +4,7 @@
 #include "label_font.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -21,10 +22,17 @@ constexpr double label_spacing_across = 0.3, label_spacing_down = 0.12;
 // A label keeps this much further from other stations' dots than from its
 // own, so that it is not read as theirs.
 constexpr double foreign_dot_clearance = 0.25;
+// A leader keeps this much from other stations' dots and from other
+// leaders, beyond their ink, so that it is followed to its own dot only.
+constexpr double leader_clearance = 0.12;
 constexpr double ring_step = 0.7;     // between the rings of leader positions
 constexpr int ring_count = 7;         // so a leader is at most about 5 ems long
-constexpr double grid_cell = 1.5;     // for labels and leaders: a short tag is about two cells wide
-constexpr double dot_cell = 0.5;      // for dots: a few in a cell where they crowd most
+// One grid holds the reserved and placed boxes, the leaders and the dots; a
+// short tag is about two cells wide. With it the country file's map takes
+// 14 ms (bench/run), without it (every item tried) 54 ms, and a thousand
+// crowded stations 22 ms against 590. A second, finer grid for the dots
+// saved 9 of 19 ms there: not worth a second structure.
+constexpr double grid_cell = 1.5;
 constexpr std::size_t most_cells_across = 256;
 
 constexpr double diagonal = 0.70710678118654752;  // cos 45 degrees
@@ -129,12 +137,28 @@ bool crosses(const segment& a, const segment& b)
     return ((d1 < 0 && d2 > 0) || (d1 > 0 && d2 < 0)) && ((d3 < 0 && d4 > 0) || (d3 > 0 && d4 < 0));
 }
 
+// Whether two segments cross or come closer than `distance` anywhere.
+bool near(const segment& a, const segment& b, double distance)
+{
+    auto point = [](double x, double y) { return layout_circle{x, y, 0}; };
+    return crosses(a, b) || overlaps(a, point(b.x1, b.y1), distance) || overlaps(a, point(b.x2, b.y2), distance) ||
+           overlaps(b, point(a.x1, a.y1), distance) || overlaps(b, point(a.x2, a.y2), distance);
+}
+
 layout_box bounds(const segment& s)
 {
     return {std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2)};
 }
 
 layout_box grown(const layout_box& b, double by) { return {b.left - by, b.top - by, b.right + by, b.bottom + by}; }
+
+// What a cell of the grid lists. Each names its kind, so that the number of
+// a box is never taken for a leader's or a dot's.
+struct grid_item {
+    enum class kind : std::uint8_t { box, leader, dot };
+    kind what;
+    std::uint32_t index;  // into the list of its kind
+};
 
 // Cells over the canvas, each listing what lies (partly) in it, in the order
 // it was added. What lies beyond the canvas counts to the cells at its edge.
@@ -154,20 +178,9 @@ public:
         cells_.resize(columns_ * rows_);
     }
 
-    struct range {
-        std::size_t column0, column1, row0, row1;
-    };
-    std::size_t count() const { return columns_ * rows_; }
-    std::size_t cell_at(std::size_t column, std::size_t row) const { return row * columns_ + column; }
-    std::size_t cell(double x, double y) const { return cell_at(index(x, left_, columns_), index(y, top_, rows_)); }
-    range cover(const layout_box& b) const
+    void add(const layout_box& b, grid_item item)
     {
-        return {index(b.left, left_, columns_), index(b.right, left_, columns_), index(b.top, top_, rows_),
-                index(b.bottom, top_, rows_)};
-    }
-    void add(const layout_box& b, std::uint32_t item)
-    {
-        range r = cover(b);
+        const range r = cover(b);
         for (std::size_t row = r.row0; row <= r.row1; ++row)
             for (std::size_t column = r.column0; column <= r.column1; ++column)
                 cells_[row * columns_ + column].push_back(item);
@@ -176,16 +189,24 @@ public:
     template <typename Hit>
     bool any(const layout_box& b, Hit hit) const
     {
-        range r = cover(b);
+        const range r = cover(b);
         for (std::size_t row = r.row0; row <= r.row1; ++row)
             for (std::size_t column = r.column0; column <= r.column1; ++column)
-                for (std::uint32_t item : cells_[row * columns_ + column])
+                for (const grid_item& item : cells_[row * columns_ + column])
                     if (hit(item))
                         return true;
         return false;
     }
 
 private:
+    struct range {
+        std::size_t column0, column1, row0, row1;
+    };
+    range cover(const layout_box& b) const
+    {
+        return {index(b.left, left_, columns_), index(b.right, left_, columns_), index(b.top, top_, rows_),
+                index(b.bottom, top_, rows_)};
+    }
     std::size_t cells_across(double length) const
     {
         double n = std::ceil(length / cell_);
@@ -203,47 +224,7 @@ private:
 
     double left_, top_, cell_, per_cell_ = 0;
     std::size_t columns_, rows_;
-    std::vector<std::vector<std::uint32_t>> cells_;
-};
-
-// The dots, fixed before any label is placed: per cell of a grid like the
-// one above, the dots whose centres lie in it, side by side in memory.
-class dot_grid {
-public:
-    dot_grid(const layout_box& canvas, double cell, const std::vector<layout_circle>& dots) : cells_(canvas, cell)
-    {
-        std::vector<std::size_t> cell_of(dots.size());
-        starts_.assign(cells_.count() + 1, 0);
-        for (std::size_t i = 0; i < dots.size(); ++i) {
-            cell_of[i] = cells_.cell(dots[i].x, dots[i].y);
-            ++starts_[cell_of[i] + 1];
-        }
-        for (std::size_t c = 0; c < cells_.count(); ++c)
-            starts_[c + 1] += starts_[c];
-        dots_.resize(dots.size());
-        std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
-        for (std::size_t i = 0; i < dots.size(); ++i)
-            dots_[next[cell_of[i]]++] = dots[i];
-    }
-
-    // Whether `hit` holds for a dot whose centre lies in a cell `b` touches.
-    template <typename Hit>
-    bool any(const layout_box& b, Hit hit) const
-    {
-        grid::range r = cells_.cover(b);
-        for (std::size_t row = r.row0; row <= r.row1; ++row) {
-            const std::size_t first = cells_.cell_at(r.column0, row), last = cells_.cell_at(r.column1, row);
-            for (std::size_t i = starts_[first]; i < starts_[last + 1]; ++i)
-                if (hit(dots_[i]))
-                    return true;
-        }
-        return false;
-    }
-
-private:
-    grid cells_;
-    std::vector<std::size_t> starts_;  // of each cell's dots, and the end
-    std::vector<layout_circle> dots_;
+    std::vector<std::vector<grid_item>> cells_;
 };
 
 class layout {
@@ -251,13 +232,16 @@ public:
     layout(const std::vector<layout_circle>& dots, const std::vector<label_request>& labels,
            const label_layout_settings& settings)
         : settings_(settings), em_(settings.font_size), half_leader_(settings.leader_width / 2),
-          dots_(settings.canvas, dot_cell * settings.font_size, with_own_dots(dots, labels, settings.dot_radius)),
-          box_grid_(settings.canvas, grid_cell * settings.font_size)
+          grid_(settings.canvas, grid_cell * settings.font_size)
     {
+        // A labelled station's own dot counts, even where the caller's list
+        // lacks it; a dot nowhere (not a finite place and size) does not.
         for (const layout_circle& d : dots)
-            if (std::isfinite(d.radius))
-                widest_dot_ = std::max(widest_dot_, d.radius);
-        widest_dot_ = std::max(widest_dot_, settings.dot_radius);
+            if (std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.radius) && d.radius >= 0)
+                add_dot(d);
+        for (const label_request& l : labels)
+            if (std::isfinite(l.x) && std::isfinite(l.y))
+                add_dot({l.x, l.y, settings.dot_radius});
         for (const layout_box& b : settings.reserved)
             add_box(b);
     }
@@ -277,49 +261,25 @@ public:
                 return candidate;
             }
         }
-        // First where the leader passes no other dot; then, where that
-        // finds nothing, where it does.
-        over_dots_.clear();
         for (int ring = 1; ring <= ring_count; ++ring) {
             const double distance = reach + ring * ring_step * em_;
             for (const direction& d : leader_directions) {
-                const double px = snapped(request.x + d.x * distance), py = snapped(request.y + d.y * distance);
+                const double px = std::round(request.x + d.x * distance), py = std::round(request.y + d.y * distance);
                 placed_label candidate =
                     at(px - width * (1 + d.sx) / 2, py - height * (1 + d.sy) / 2, extent, label_fit::leader);
                 candidate.leader_x = px;
                 candidate.leader_y = py;
-                const segment leader{request.x + d.x * settings_.dot_radius, request.y + d.y * settings_.dot_radius,
-                                     px, py};
-                if (!box_is_free(candidate.box, request))
-                    continue;
-                if (leader_is_free(leader, request, false))
+                // As drawn: from the dot's middle to the end, seen from the dot's edge.
+                const double edge = settings_.dot_radius / std::hypot(px - request.x, py - request.y);
+                const segment leader{request.x + (px - request.x) * edge, request.y + (py - request.y) * edge, px, py};
+                if (box_is_free(candidate.box, request) && leader_is_free(leader, request))
                     return take(candidate, leader);
-                over_dots_.push_back({candidate, leader});
             }
         }
-        for (const leader_candidate& c : over_dots_)
-            if (leader_is_free(c.leader, request, true))
-                return take(c.label, c.leader);
         return {label_fit::left_out, 0, 0, {0, 0, 0, 0}, 0, 0};
     }
 
 private:
-    // A labelled station's own dot counts, even where the caller's list
-    // lacks it; a dot nowhere (not a finite place) does not.
-    static std::vector<layout_circle> with_own_dots(const std::vector<layout_circle>& dots,
-                                                    const std::vector<label_request>& labels, double radius)
-    {
-        std::vector<layout_circle> all;
-        all.reserve(dots.size() + labels.size());
-        for (const layout_circle& d : dots)
-            if (std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.radius))
-                all.push_back(d);
-        for (const label_request& l : labels)
-            if (std::isfinite(l.x) && std::isfinite(l.y))
-                all.push_back({l.x, l.y, radius});
-        return all;
-    }
-
     placed_label take(const placed_label& label, const segment& leader)
     {
         add_box(label.box);
@@ -327,28 +287,30 @@ private:
         return label;
     }
 
-    double snapped(double v) const
-    {
-        return per_step_ > 0 ? std::round(v * per_step_) * settings_.position_step : v;
-    }
-
     // The label with the top left of its box near (left, top), its text
-    // start on the step.
-    placed_label at(double left, double top, const label_extent& extent, label_fit fit) const
+    // start on whole units.
+    static placed_label at(double left, double top, const label_extent& extent, label_fit fit)
     {
-        const double x = snapped(left - extent.left), y = snapped(top + extent.above);
+        const double x = std::round(left - extent.left), y = std::round(top + extent.above);
         return {fit, x, y, {x + extent.left, y - extent.above, x + extent.right, y + extent.below}, 0, 0};
     }
 
     void add_box(const layout_box& b)
     {
-        box_grid_.add(b, static_cast<std::uint32_t>(2 * boxes_.size()));
+        grid_.add(b, {grid_item::kind::box, static_cast<std::uint32_t>(boxes_.size())});
         boxes_.push_back(b);
     }
     void add_leader(const segment& s)
     {
-        box_grid_.add(grown(bounds(s), half_leader_), static_cast<std::uint32_t>(2 * leaders_.size() + 1));
+        grid_.add(grown(bounds(s), half_leader_),
+                  {grid_item::kind::leader, static_cast<std::uint32_t>(leaders_.size())});
         leaders_.push_back(s);
+    }
+    void add_dot(const layout_circle& d)
+    {
+        grid_.add({d.x - d.radius, d.y - d.radius, d.x + d.radius, d.y + d.radius},
+                  {grid_item::kind::dot, static_cast<std::uint32_t>(dots_.size())});
+        dots_.push_back(d);
     }
 
     // The dots a label's own station lies under: its own, and any it shares a place with.
@@ -366,55 +328,54 @@ private:
             return false;
         if (overlaps(box, settings_.marker))
             return false;
-        for (const layout_circle& c : settings_.free_of_labels)
-            if (overlaps(box, c))
-                return false;
         const double clearance = foreign_dot_clearance * em_;
-        if (dots_.any(grown(box, widest_dot_ + clearance), [&](const layout_circle& d) {
-                return overlaps(box, d, under(d, station) ? 0 : clearance);
-            }))
-            return false;
         const double across = label_spacing_across * em_, down = label_spacing_down * em_;
         const layout_box spaced{box.left - across, box.top - down, box.right + across, box.bottom + down};
-        return !box_grid_.any(spaced, [&](std::uint32_t item) {
-            if (item % 2 == 1)
-                return overlaps(leaders_[item / 2], box, half_leader_);
-            return overlaps(item / 2 < settings_.reserved.size() ? box : spaced, boxes_[item / 2]);
+        // The reserved boxes were added first, so the numbers below their
+        // count are theirs: they are kept clear of the ink, without spacing.
+        assert(boxes_.size() >= settings_.reserved.size());
+        const double widest = std::max({clearance, across, down});
+        return !grid_.any(grown(box, widest), [&](const grid_item& item) {
+            switch (item.what) {
+            case grid_item::kind::dot:
+                assert(item.index < dots_.size());
+                return overlaps(box, dots_[item.index], under(dots_[item.index], station) ? 0 : clearance);
+            case grid_item::kind::leader:
+                assert(item.index < leaders_.size());
+                return overlaps(leaders_[item.index], box, half_leader_);
+            case grid_item::kind::box:
+                assert(item.index < boxes_.size());
+                return overlaps(item.index < settings_.reserved.size() ? box : spaced, boxes_[item.index]);
+            }
+            return true;
         });
     }
 
-    bool leader_is_free(const segment& leader, const label_request& from, bool over_dots) const
+    bool leader_is_free(const segment& leader, const label_request& from) const
     {
         if (overlaps(leader, settings_.marker, half_leader_))
             return false;
-        for (const layout_circle& c : settings_.free_of_labels)
-            if (overlaps(leader, c, half_leader_))
-                return false;
-        const layout_box reach = grown(bounds(leader), half_leader_);
-        if (!over_dots && dots_.any(grown(reach, widest_dot_), [&](const layout_circle& d) {
-                // Dots the line starts under are no obstacle.
-                return !under(d, from) && overlaps(leader, d, half_leader_);
-            }))
-            return false;
-        return !box_grid_.any(reach, [&](std::uint32_t item) {
-            return item % 2 == 0 ? overlaps(leader, boxes_[item / 2], half_leader_)
-                                 : crosses(leader, leaders_[item / 2]);
+        const double clearance = half_leader_ + leader_clearance * em_;
+        return !grid_.any(grown(bounds(leader), clearance + half_leader_), [&](const grid_item& item) {
+            switch (item.what) {
+            case grid_item::kind::dot:
+                // Dots the line starts under are its own.
+                return !under(dots_[item.index], from) && overlaps(leader, dots_[item.index], clearance);
+            case grid_item::kind::leader:
+                return near(leader, leaders_[item.index], clearance + half_leader_);
+            case grid_item::kind::box:
+                return overlaps(leader, boxes_[item.index], half_leader_);
+            }
+            return true;
         });
     }
 
     const label_layout_settings& settings_;
     const double em_, half_leader_;
-    const double per_step_ = settings_.position_step > 0 ? 1 / settings_.position_step : 0;
-    dot_grid dots_;
-    double widest_dot_ = 0;
-    std::vector<layout_box> boxes_;
+    std::vector<layout_circle> dots_;
+    std::vector<layout_box> boxes_;  // the reserved ones first, then the labels' as placed
     std::vector<segment> leaders_;
-    grid box_grid_;  // placed and reserved boxes (even items), leaders (odd)
-    struct leader_candidate {
-        placed_label label;
-        segment leader;
-    };
-    std::vector<leader_candidate> over_dots_;  // kept for the second try
+    grid grid_;
 };
 
 }  // namespace

@@ -4,21 +4,23 @@
 // few fixed positions in a preferred order: right, above right, left, above
 // left, below right, below left, above, below), then further out on rings of
 // growing distance, joined to its dot by a leader line; where nothing is
-// free within about five ems, it is left out. Labels are placed in the order
-// given, so the ones that matter most come first.
+// free within about five ems, it is left out (the map lists it). Labels are
+// placed in the order given, so the ones that matter most come first.
 //
 // A label's box is its ink (label_font) with a margin. Boxes keep a space
 // between them across and a pixel's worth up and down, and a quarter em
 // more from other stations' dots than from their own, so that none is read
-// as another's. A leader crosses no label, no other leader, the marker or a
-// reserved area, and passes over other dots only where no other way is free;
-// no label is placed over a leader drawn before it.
+// as another's. A leader, so that it can be followed to its own dot only,
+// crosses no label, the marker or a reserved area and keeps a pixel's worth
+// from every other leader and every other station's dot; no label is placed
+// over a leader drawn before it.
 //
 // Pure and deterministic: the same input gives the same result on every
 // machine (no hashing, no pointer order, no library trigonometry).
 // All lengths are in one unit of the caller's choice (the map uses tenths of
-// a pixel); x grows rightwards, y downwards. Boxes and circles that only
-// touch do not overlap.
+// a pixel, the unit of its coordinates); text positions and leader ends are
+// whole units, so that what is checked is what is written. x grows
+// rightwards, y downwards. Boxes and circles that only touch do not overlap.
 #pragma once
 
 #include <string_view>
@@ -43,14 +45,9 @@ struct label_layout_settings {
     double font_size;   // as the labels are drawn
     double dot_radius;  // of a labelled station's own dot, around label_request's x y
     double leader_width;  // of the leader lines as drawn
-    // Text positions and leader ends are multiples of this, so that what is
-    // checked is what is written (the map: 1, whole tenths of a pixel); 0
-    // leaves them unrounded.
-    double position_step;
     layout_box canvas;    // labels stay inside it
     layout_circle marker;  // the own station's marker: no label, no leader
-    std::vector<layout_box> reserved;            // title, legend, scale labels: no label, no leader
-    std::vector<layout_circle> free_of_labels;   // further areas kept clear of labels and leaders
+    std::vector<layout_box> reserved;  // the frame's figures and ticks: no label, no leader
 };
 
 enum class label_fit { beside, leader, left_out };

@@ -5,6 +5,7 @@
 #include "svg_path.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <vector>
 
@@ -103,6 +104,9 @@ private:
 
     void trace_points(const std::int16_t* ring, std::size_t size)
     {
+        // The table's rings are closed, their last point the first again:
+        // the runs of visible points wrap round by that.
+        assert(size >= 2 && ring[0] == ring[2 * (size - 1)] && ring[1] == ring[2 * (size - 1) + 1]);
         points_.clear();
         land_place a = ring_point(ring, 0);
         azimuthal_projection::placed pa = projection_.place(a.north, a.east);
@@ -176,7 +180,7 @@ private:
     // disc to where it goes out; false when no point is outside.
     bool find_runs()
     {
-        const std::size_t n = points_.size() - 1;  // the last point is the first again
+        const std::size_t n = points_.size() - 1;  // the last point is the first again (trace_points)
         std::size_t start = n;
         for (std::size_t i = 0; i < n; ++i)
             if (!points_[i].visible) {

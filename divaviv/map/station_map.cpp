@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numeric>
+#include <utility>
 
 namespace divaviv {
 namespace {
@@ -19,16 +21,11 @@ constexpr double pi = std::numbers::pi;
 constexpr map_point centre = chart::centre;
 constexpr double rim = chart::rim;
 
+using chart::dot_radius, chart::label_font, chart::leader_width, chart::marker_radius, chart::marker_stroke,
+    chart::rim_mark_length, chart::rim_mark_width, chart::suspect_radius, chart::suspect_stroke;
+
 // Sizes in pixels.
-constexpr double label_font = 9;
-constexpr double dot_radius = 1.7;          // a station's red dot
-constexpr double suspect_radius = 1.5;      // the orange ring of a suspect one, and its stroke
-constexpr double suspect_stroke = 0.9;
 constexpr double dense_dot_radius = 0.8;    // one per pixel, when there are too many to label
-constexpr double marker_radius = 3.5;       // the own station: a ring, dots drawn over it
-constexpr double marker_stroke = 1.5;
-constexpr double leader_width = 0.5;
-constexpr double rim_mark_length = 7;       // a station beyond the radius, inside the rim
 constexpr double tick_short = 5, tick_long = 9;  // the bearing scale, outside the rim
 constexpr double bearing_font = 11;
 constexpr double bearing_label_radius = rim + 19;
@@ -130,6 +127,39 @@ std::string count_text(std::uint64_t count, const char* one, const char* many)
 
 }  // namespace
 
+// Where the stations go: one dot for those within a pixel of each other,
+// its label on the chart where there is room, every station not named there
+// in the list under it.
+struct station_map::placement {
+    struct shared_dot {
+        std::vector<std::size_t> members;  // into labelled_, nearest first
+        bool suspect = true;               // all of them
+        placed_label label{};
+    };
+    std::vector<shared_dot> dots;     // nearest first, as the labels were placed
+    std::vector<std::size_t> listed;  // into labelled_, by bearing
+    std::size_t without_room = 0;     // stations not named on the chart: listed and counted
+    std::uint16_t counted_from_km = 0;  // the nearest of those only counted
+    // The list's columns: widths in pixels.
+    std::size_t columns = 0, rows = 0;
+    double tag_width = 0, column_width = 0;
+    double page_height = chart::height;
+};
+
+namespace {
+
+constexpr double list_font = 11, list_row = 14, list_top = chart::height - 18;
+constexpr double list_left = 80, list_right = chart::width - 80, list_column_gap = 20;
+
+// "359°" and " 20016 km", as wide as they may be drawn (label_font counts
+// the degree sign as '?', which is wider).
+const double bearing_width = label_text_width(" 359?", list_font);
+const double distance_width = label_text_width(" 20016 km", list_font);
+
+std::string degrees(std::uint16_t bearing) { return std::to_string(bearing) + "\xC2\xB0"; }
+
+}  // namespace
+
 std::string map_position_text(double north, double east)
 {
     auto part = [](double value, char positive, char negative) {
@@ -141,15 +171,11 @@ std::string map_position_text(double north, double east)
 }
 
 station_map::station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options)
-    : station_map(own.latitude, own.longitude, locator_as_typed, options)
-{
-}
-
-station_map::station_map(double own_north, double own_east, std::string_view locator_as_typed,
-                         const map_options& options)
-    : projection_(own_north, own_east, centre, rim, options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
+    : projection_(own.latitude, own.longitude, centre, rim,
+                  options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
       full_(!(options.radius_km > 0)),
-      own_line_(std::string(common::cut_utf8(locator_as_typed, 16)) + "  " + map_position_text(own_north, own_east)),
+      own_line_(std::string(common::cut_utf8(locator_as_typed, 16)) + "  " +
+                map_position_text(own.latitude, own.longitude)),
       title_(common::cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
     dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
@@ -157,12 +183,12 @@ station_map::station_map(double own_north, double own_east, std::string_view loc
     rim_marks_.bits.resize(rim_bins / 64 + 1);
 }
 
-void station_map::add(std::string_view tag, double north, double east, bool suspect)
+void station_map::add(const station_record& record, const great_circle_course& course, bool suspect)
 {
     ++stations_;
-    if (!std::isfinite(north) || !std::isfinite(east))
+    if (!std::isfinite(record.latitude) || !std::isfinite(record.longitude))
         return;  // a list's numbers never are; nothing to draw
-    const azimuthal_projection::placed placed = projection_.place(north, east);
+    const azimuthal_projection::placed placed = projection_.place(record.latitude, record.longitude);
     suspect_ += suspect;
     if (!full_ && placed.angle > projection_.rim_angle()) {
         // Beyond the radius: a mark on the rim at its bearing.
@@ -181,7 +207,8 @@ void station_map::add(std::string_view tag, double north, double east, bool susp
     auto row = static_cast<std::size_t>(std::clamp(placed.point.y - top, 0.0, last));
     (suspect ? suspect_dots_ : dots_).set(row * grid_size_ + column);
     if (++on_disc_ <= most_labels)
-        labelled_.push_back({placed.point, placed.angle, std::string(tag.substr(0, longest_tag)), suspect});
+        labelled_.push_back({placed.point, placed.angle, std::string(record.tag.substr(0, longest_tag)),
+                             std::string(record.name.substr(0, longest_name)), course, suspect});
     else if (!labelled_.empty())
         std::vector<station>().swap(labelled_);
 }
@@ -199,11 +226,12 @@ double station_map::ring_step_km() const
 
 void station_map::write(common::text_writer& out) const
 {
+    const placement placed = place_stations();
     out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
             std::to_string(static_cast<int>(chart::width)) + "\" height=\"" +
-            std::to_string(static_cast<int>(chart::height)) + "\" viewBox=\"0 0 " + number(chart::width) + ' ' +
-            number(chart::height) + "\" font-family=\"sans-serif\">\n");
+            std::to_string(static_cast<int>(placed.page_height)) + "\" viewBox=\"0 0 " + number(chart::width) + ' ' +
+            number(placed.page_height) + "\" font-family=\"sans-serif\">\n");
     out.put("<title>" + (title_.empty() ? "" : xml_utf8(title_) + ": ") + xml_text(own_line_) + "</title>\n");
     out.put("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
     out.put(circle(centre, rim, " fill=\"#d6e8f5\""));
@@ -214,9 +242,9 @@ void station_map::write(common::text_writer& out) const
     out.put_plain(land.outline);
     out.put("\"/>\n");
     write_frame(out);
-    std::size_t left_out = 0;
-    write_stations(out, left_out);
-    write_title_and_legend(out, left_out);
+    write_stations(out, placed);
+    write_title_and_legend(out, placed);
+    write_list(out, placed);
     out.put("</svg>\n");
 }
 
@@ -279,18 +307,11 @@ std::vector<station_map::ring_label> station_map::ring_labels() const
     return best;
 }
 
-void station_map::write_stations(common::text_writer& out, std::size_t& left_out) const
+station_map::placement station_map::place_stations() const
 {
-    // The own station first: the dots of the nearest stations stay visible
-    // over it.
-    out.put(circle(centre, marker_radius,
-                   " fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"" + number(marker_stroke) + "\""));
-    write_rim_marks(out);
-    if (!labelled()) {
-        write_dense_dots(out, dots_, dot_colour);
-        write_dense_dots(out, suspect_dots_, suspect_colour);
-        return;
-    }
+    placement placed;
+    if (!labelled())
+        return placed;
 
     // The labels, nearest stations first: where most stations are, they
     // get the places beside their dots.
@@ -298,31 +319,57 @@ void station_map::write_stations(common::text_writer& out, std::size_t& left_out
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
-    std::vector<layout_circle> dots;
-    std::vector<label_request> requests;
-    std::vector<std::string> texts;
-    texts.reserve(order.size());
+    // Stations within a pixel of a dot's first station share its dot: the
+    // dots by the pixel their first station lies in.
+    std::map<std::pair<long, long>, std::vector<std::size_t>> dots_in_pixel;
     for (std::size_t i : order) {
-        const station& s = labelled_[i];
-        dots.push_back({s.at.x * chart::units, s.at.y * chart::units,
-                        (s.suspect ? suspect_radius + suspect_stroke / 2 : dot_radius) * chart::units});
-        texts.push_back(xml_text(s.tag));
+        const map_point at = labelled_[i].at;
+        const long column = std::lround(std::floor(at.x)), row = std::lround(std::floor(at.y));
+        std::size_t shared = SIZE_MAX;
+        for (long dy = -1; dy <= 1; ++dy)
+            for (long dx = -1; dx <= 1; ++dx) {
+                auto found = dots_in_pixel.find({column + dx, row + dy});
+                if (found == dots_in_pixel.end())
+                    continue;
+                for (std::size_t d : found->second) {
+                    const map_point first = labelled_[placed.dots[d].members.front()].at;
+                    if (std::hypot(first.x - at.x, first.y - at.y) < 1)
+                        shared = std::min(shared, d);
+                }
+            }
+        if (shared == SIZE_MAX) {
+            shared = placed.dots.size();
+            placed.dots.emplace_back();
+            dots_in_pixel[{column, row}].push_back(shared);
+        }
+        placed.dots[shared].members.push_back(i);
+        placed.dots[shared].suspect = placed.dots[shared].suspect && labelled_[i].suspect;
     }
-    for (std::size_t k = 0; k < order.size(); ++k)
-        requests.push_back({dots[k].x, dots[k].y, labelled_[order[k]].tag});
+
+    std::vector<layout_circle> dots;
+    std::vector<std::string> texts;
+    std::vector<label_request> requests;
+    texts.reserve(placed.dots.size());
+    for (const placement::shared_dot& d : placed.dots) {
+        const station& first = labelled_[d.members.front()];
+        dots.push_back({first.at.x * chart::units, first.at.y * chart::units,
+                        (d.suspect ? suspect_radius + suspect_stroke / 2 : dot_radius) * chart::units});
+        texts.push_back(first.tag + (d.members.size() > 1 ? " +" + std::to_string(d.members.size() - 1) : ""));
+    }
+    for (std::size_t k = 0; k < dots.size(); ++k)
+        requests.push_back({dots[k].x, dots[k].y, texts[k]});
     for (std::size_t bin = 0; bin < rim_bins; ++bin)
         if (rim_marks_.test(bin)) {
             map_point mid = on_circle(rim - rim_mark_length / 2, (static_cast<double>(bin) + 0.5) / 10);
-            // The circle round the dash, a stroke 1.2 pixels wide.
+            // The circle round the dash.
             dots.push_back({mid.x * chart::units, mid.y * chart::units,
-                            std::hypot(rim_mark_length / 2, 0.6) * chart::units});
+                            std::hypot(rim_mark_length / 2, rim_mark_width / 2) * chart::units});
         }
 
     label_layout_settings settings{};
     settings.font_size = label_font * chart::units;
     settings.dot_radius = (suspect_radius + suspect_stroke / 2) * chart::units;
     settings.leader_width = leader_width * chart::units;
-    settings.position_step = 1;
     settings.canvas = units_box(centre.x - rim, centre.y - rim, centre.x + rim, centre.y + rim);
     settings.marker = {centre.x * chart::units, centre.y * chart::units, (marker_radius + marker_stroke / 2) * chart::units};
     // The scale's ticks and figures and the rings' figures stay clear.
@@ -338,50 +385,157 @@ void station_map::write_stations(common::text_writer& out, std::size_t& left_out
     }
     for (const ring_label& label : ring_labels())
         settings.reserved.push_back(units_box(label.box.left, label.box.top, label.box.right, label.box.bottom));
-    const std::vector<placed_label> placed = place_labels(dots, requests, settings);
+    const std::vector<placed_label> labels = place_labels(dots, requests, settings);
 
-    out.put("<path fill=\"none\" stroke=\"#555555\" stroke-width=\"" + number(leader_width) + "\" d=\"");
-    for (std::size_t k = 0; k < placed.size(); ++k) {
-        if (placed[k].fit != label_fit::leader)
+    // Not named on the chart: the stations of a label without room, and the
+    // others of a shared dot. The nearest are listed, by bearing.
+    std::vector<std::size_t> unnamed;
+    for (std::size_t k = 0; k < placed.dots.size(); ++k) {
+        placement::shared_dot& d = placed.dots[k];
+        d.label = labels[k];
+        const bool named = d.label.fit != label_fit::left_out;
+        unnamed.insert(unnamed.end(), d.members.begin() + (named ? 1 : 0), d.members.end());
+    }
+    std::stable_sort(unnamed.begin(), unnamed.end(),
+                     [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
+    placed.without_room = unnamed.size();
+    if (unnamed.empty())
+        return placed;
+    if (unnamed.size() > most_listed) {
+        placed.counted_from_km = UINT16_MAX;
+        for (std::size_t k = most_listed; k < unnamed.size(); ++k)
+            placed.counted_from_km = std::min(placed.counted_from_km, labelled_[unnamed[k]].course.distance);
+        unnamed.resize(most_listed);
+    }
+    placed.listed = std::move(unnamed);
+    std::stable_sort(placed.listed.begin(), placed.listed.end(), [this](std::size_t a, std::size_t b) {
+        const great_circle_course &ca = labelled_[a].course, &cb = labelled_[b].course;
+        return ca.bearing != cb.bearing ? ca.bearing < cb.bearing : ca.distance < cb.distance;
+    });
+
+    // As many columns as fit the widest tag, filled downwards.
+    for (std::size_t i : placed.listed)
+        placed.tag_width = std::max(placed.tag_width, label_text_width(labelled_[i].tag, list_font));
+    placed.column_width = placed.tag_width + bearing_width + distance_width + list_column_gap;
+    const double fit = std::floor((list_right - list_left + list_column_gap) / placed.column_width);
+    placed.columns = std::clamp<std::size_t>(fit >= 1 ? static_cast<std::size_t>(fit) : 1, 1, placed.listed.size());
+    placed.rows = (placed.listed.size() + placed.columns - 1) / placed.columns;
+    const std::size_t lines = placed.rows + (placed.without_room > placed.listed.size() ? 1 : 0);
+    placed.page_height = list_top + list_row * static_cast<double>(lines + 1) + 12;
+    return placed;
+}
+
+namespace {
+
+// A station as its tooltip names it.
+std::string tooltip_line(const std::string& tag, const std::string& name, const great_circle_course& course,
+                         bool suspect)
+{
+    return xml_text(tag) + (name.empty() ? "" : ' ' + xml_text(name)) + ": " + std::to_string(course.distance) +
+           " km, " + degrees(course.bearing) + (suspect ? " (Lage fraglich)" : "");
+}
+
+}  // namespace
+
+void station_map::write_stations(common::text_writer& out, const placement& placed) const
+{
+    // The own station first: the dots of the nearest stations stay visible
+    // over it.
+    out.put(circle(centre, marker_radius,
+                   " fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"" + number(marker_stroke) + "\""));
+    write_rim_marks(out);
+    if (!labelled()) {
+        write_dense_dots(out, dots_, dot_colour, "dot");
+        write_dense_dots(out, suspect_dots_, suspect_colour, "dot suspect");
+        return;
+    }
+
+    out.put("<path class=\"leader\" fill=\"none\" stroke=\"#555555\" stroke-width=\"" + number(leader_width) +
+            "\" d=\"");
+    for (const placement::shared_dot& d : placed.dots) {
+        if (d.label.fit != label_fit::leader)
             continue;
         // Relative, as every path of the chart: whole tenths of a pixel.
-        long x = std::lround(dots[k].x), y = std::lround(dots[k].y);
-        long dx = std::lround(placed[k].leader_x) - x, dy = std::lround(placed[k].leader_y) - y;
+        const map_point at = labelled_[d.members.front()].at;
+        long x = to_units(at.x), y = to_units(at.y);
+        long dx = std::lround(d.label.leader_x) - x, dy = std::lround(d.label.leader_y) - y;
         out.put_plain('M' + std::to_string(x) + ' ' + std::to_string(y) + 'l' + std::to_string(dx) + ' ' +
                       std::to_string(dy));
     }
     out.put("\"/>\n");
 
-    // All plain dots in one path, each a stroke a tenth of a pixel long with
-    // round ends; the suspect ones as orange rings.
-    out.put(std::string("<path fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" +
-            number(2 * dot_radius) + "\" stroke-linecap=\"round\" d=\"");
-    for (std::size_t k = 0; k < order.size(); ++k)
-        if (!labelled_[order[k]].suspect)
-            out.put_plain('M' + number(labelled_[order[k]].at.x) + ' ' + number(labelled_[order[k]].at.y) + "h1");
-    out.put("\"/>\n");
-    out.put(std::string("<g fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
-            number(suspect_stroke) + "\">\n");
-    for (std::size_t k = 0; k < order.size(); ++k)
-        if (labelled_[order[k]].suspect)
-            out.put(circle(labelled_[order[k]].at, suspect_radius, ""));
+    // Each dot with its tooltip, naming every station it stands for: the
+    // plain ones as strokes a tenth of a pixel long with round ends, the
+    // suspect ones as orange rings.
+    auto tooltip = [this](const placement::shared_dot& d) {
+        std::string text = "<title>";
+        for (std::size_t m = 0; m < d.members.size(); ++m) {
+            const station& s = labelled_[d.members[m]];
+            if (m > 0)
+                text += '\n';
+            text += tooltip_line(s.tag, s.name, s.course, s.suspect);
+        }
+        return text + "</title>";
+    };
+    out.put(std::string("<g class=\"dot\" fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" +
+            number(2 * dot_radius) + "\" stroke-linecap=\"round\">\n");
+    for (const placement::shared_dot& d : placed.dots)
+        if (!d.suspect) {
+            const map_point at = labelled_[d.members.front()].at;
+            out.put("<path d=\"M" + number(at.x) + ' ' + number(at.y) + "h1\">" + tooltip(d) + "</path>\n");
+        }
+    out.put("</g>\n");
+    out.put(std::string("<g class=\"dot suspect\" fill=\"#ffffff\" stroke=\"") + suspect_colour +
+            "\" stroke-width=\"" + number(suspect_stroke) + "\">\n");
+    for (const placement::shared_dot& d : placed.dots)
+        if (d.suspect) {
+            const map_point at = labelled_[d.members.front()].at;
+            out.put("<circle cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" + number(suspect_radius) +
+                    "\">" + tooltip(d) + "</circle>\n");
+        }
     out.put("</g>\n");
 
-    out.put("<g fill=\"#1f2d3a\" font-size=\"" + number(label_font) + "\">\n");
-    for (std::size_t k = 0; k < placed.size(); ++k) {
-        if (placed[k].fit == label_fit::left_out) {
-            ++left_out;
+    out.put("<g class=\"label\" fill=\"#1f2d3a\" font-size=\"" + number(label_font) + "\">\n");
+    for (const placement::shared_dot& d : placed.dots) {
+        if (d.label.fit == label_fit::left_out)
             continue;
-        }
-        out.put("<text x=\"" + std::to_string(std::lround(placed[k].text_x)) + "\" y=\"" +
-                std::to_string(std::lround(placed[k].text_y)) + "\">" + texts[k] + "</text>\n");
+        const std::string& tag = labelled_[d.members.front()].tag;
+        out.put("<text x=\"" + std::to_string(std::lround(d.label.text_x)) + "\" y=\"" +
+                std::to_string(std::lround(d.label.text_y)) + "\">" + xml_text(tag) +
+                (d.members.size() > 1 ? " +" + std::to_string(d.members.size() - 1) : "") + "</text>\n");
     }
     out.put("</g>\n");
 }
 
-void station_map::write_dense_dots(common::text_writer& out, const dot_grid& grid, const char* colour) const
+void station_map::write_list(common::text_writer& out, const placement& placed) const
 {
-    out.put(std::string("<path fill=\"none\" stroke=\"") + colour + "\" stroke-width=\"" +
+    if (placed.listed.empty())
+        return;
+    out.put("<g class=\"list\" fill=\"#1f2d3a\" font-size=\"" + number(list_font) + "\">\n");
+    out.put("<text x=\"" + number(list_left) + "\" y=\"" + number(list_top) + "\" font-weight=\"bold\">" +
+            "Ohne Platz auf der Karte, nach Richtung: Kennung, Richtung, Entfernung</text>\n");
+    for (std::size_t k = 0; k < placed.listed.size(); ++k) {
+        const station& s = labelled_[placed.listed[k]];
+        const double x = list_left + static_cast<double>(k / placed.rows) * placed.column_width;
+        const double y = list_top + list_row * static_cast<double>(k % placed.rows + 1);
+        const double bearing_end = x + placed.tag_width + bearing_width, distance_end = bearing_end + distance_width;
+        out.put("<text y=\"" + number(y) + "\"><tspan x=\"" + number(x) + "\">" + xml_text(s.tag) +
+                "</tspan><tspan x=\"" + number(bearing_end) + "\" text-anchor=\"end\"> " + degrees(s.course.bearing) +
+                "</tspan><tspan x=\"" + number(distance_end) + "\" text-anchor=\"end\"> " +
+                std::to_string(s.course.distance) + " km</tspan></text>\n");
+    }
+    if (placed.without_room > placed.listed.size())
+        out.put("<text x=\"" + number(list_left) + "\" y=\"" +
+                number(list_top + list_row * static_cast<double>(placed.rows + 1)) + "\">und " +
+                std::to_string(placed.without_room - placed.listed.size()) + " weitere ab " +
+                std::to_string(placed.counted_from_km) + " km</text>\n");
+    out.put("</g>\n");
+}
+
+void station_map::write_dense_dots(common::text_writer& out, const bit_grid& grid, const char* colour,
+                                   const char* classes) const
+{
+    out.put(std::string("<path class=\"") + classes + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" +
             number(2 * dense_dot_radius) + "\" stroke-linecap=\"round\" d=\"");
     const double left = centre.x - rim - 1, top = centre.y - rim - 1;
     std::string row_text;
@@ -412,7 +566,8 @@ void station_map::write_rim_marks(common::text_writer& out) const
 {
     if (beyond_ == 0)
         return;
-    out.put(std::string("<path fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"12\" d=\"");
+    out.put(std::string("<path class=\"rim\" fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" +
+            number(rim_mark_width) + "\" d=\"");
     for (std::size_t bin = 0; bin < rim_bins; ++bin)
         if (rim_marks_.test(bin)) {
             double bearing = (static_cast<double>(bin) + 0.5) / 10;
@@ -424,7 +579,7 @@ void station_map::write_rim_marks(common::text_writer& out) const
     out.put("\"/>\n");
 }
 
-void station_map::write_title_and_legend(common::text_writer& out, std::size_t left_out) const
+void station_map::write_title_and_legend(common::text_writer& out, const placement& placed) const
 {
     const double middle = chart::width / 2;
     auto text = [&out](double x, double y, double size, const std::string& attributes, const std::string& content) {
@@ -471,14 +626,17 @@ void station_map::write_title_and_legend(common::text_writer& out, std::size_t l
          count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
     y += row;
     if (!full_) {
-        out.put("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"12\" d=\"M" + number(symbol_x) + ' ' +
+        out.put("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"" + number(rim_mark_width) + "\" d=\"M" +
+                number(symbol_x) + ' ' +
                 number(y - 8) + "v" + number(rim_mark_length) + "\"/>\n");
         text(text_x, y, 13, plain,
              count_text(beyond_, "Station", "Stationen") + " weiter als der Rand: Strich am Rand in ihrer Richtung");
         y += row;
     }
     if (labelled())
-        text(text_x, y, 13, plain, count_text(left_out, "Kennung", "Kennungen") + " ohne Platz");
+        text(text_x, y, 13, plain,
+             count_text(placed.without_room, "Kennung", "Kennungen") + " ohne Platz" +
+                 (placed.without_room > 0 ? ": Liste unter der Karte" : ""));
     else
         text(text_x, y, 13, plain, "mehr als " + std::to_string(most_labels) + " Stationen: Punkte ohne Kennung");
 

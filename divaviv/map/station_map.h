@@ -3,10 +3,14 @@
 // the own station (azimuthal_projection.h), its land (land_outline.h), the
 // stations with labels that do not overlap (label_layout.h), a bearing
 // scale, range rings, a title and a legend, written as one SVG document.
+// Stations whose label finds no room on the chart are listed under it, so
+// that every station on the disc is named once; each dot has a tooltip. The
+// parts carry the classes dot, label, leader, rim and list for style sheets.
 #pragma once
 
 #include "azimuthal_projection.h"
 #include "geometry.h"
+#include "station_list.h"
 #include "text_writer.h"
 
 #include <cstdint>
@@ -25,29 +29,30 @@ class station_map {
 public:
     station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options);
 
-    // A station at its own coordinates (degrees, north and east positive);
-    // `suspect` when its line drew a warning.
-    void add(std::string_view tag, double north, double east, bool suspect);
+    // A converted station: drawn at its coordinates, listed and shown with
+    // the distance and bearing of its result line; `suspect` when its line
+    // drew a warning.
+    void add(const station_record& station, const great_circle_course& course, bool suspect);
 
     // The whole chart.
     void write(common::text_writer& out) const;
 
-    const azimuthal_projection& projection() const { return projection_; }
-
     static constexpr std::size_t most_labels = 1000;  // more stations on the disc: dots only
+    static constexpr std::size_t most_listed = 400;   // more without room: the rest counted
     static constexpr std::size_t longest_tag = 24;    // bytes of a tag shown
+    static constexpr std::size_t longest_name = 40;   // bytes of a name in a tooltip
     static constexpr std::size_t longest_title = 200; // bytes of --title shown
 
 private:
-    station_map(double own_north, double own_east, std::string_view locator_as_typed, const map_options& options);
-
     struct station {
         map_point at;
         double angle;  // from the centre, for the order of the labels
-        std::string tag;
+        std::string tag, name;
+        great_circle_course course;
         bool suspect;
     };
-    struct dot_grid {
+    struct placement;  // of the labels, the shared dots and the list
+    struct bit_grid {
         std::vector<std::uint64_t> bits;
         void set(std::size_t bit) { bits[bit / 64] |= std::uint64_t{1} << (bit % 64); }
         bool test(std::size_t bit) const { return bits[bit / 64] >> (bit % 64) & 1; }
@@ -64,11 +69,14 @@ private:
     };
     std::vector<ring_label> ring_labels() const;
 
+    placement place_stations() const;
     void write_frame(common::text_writer& out) const;
-    void write_stations(common::text_writer& out, std::size_t& left_out) const;
-    void write_dense_dots(common::text_writer& out, const dot_grid& grid, const char* colour) const;
+    void write_stations(common::text_writer& out, const placement& placed) const;
+    void write_dense_dots(common::text_writer& out, const bit_grid& grid, const char* colour,
+                          const char* classes) const;
     void write_rim_marks(common::text_writer& out) const;
-    void write_title_and_legend(common::text_writer& out, std::size_t left_out) const;
+    void write_title_and_legend(common::text_writer& out, const placement& placed) const;
+    void write_list(common::text_writer& out, const placement& placed) const;
     bool labelled() const { return on_disc_ <= most_labels; }
     double ring_step_km() const;
 
@@ -85,7 +93,7 @@ private:
     // maps with more stations than labels; and one per tenth of a degree of
     // bearing: where a station beyond the radius is marked on the rim.
     std::size_t grid_size_;
-    dot_grid dots_, suspect_dots_, rim_marks_;
+    bit_grid dots_, suspect_dots_, rim_marks_;
 };
 
 // A position as people write it: "52.52N 13.38O", "33.85S 151.21O",

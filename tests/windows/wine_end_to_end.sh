@@ -60,6 +60,28 @@ expect 'Konvertierung VUR-Datenbank V1.0\r\nEigener Locator: JO40HD = 50.15N 8.6
 check "divaviv directory part as typed" expected out
 check_status "divaviv directory part status" 0 "$status"
 
+# A title and names beyond ASCII, and beyond the ANSI code page (the L with
+# stroke), arrive as typed: the map has the very bytes the Linux build writes
+# (tests/data/title_map.svg, which a Linux test keeps current).
+printf 'My QTH : JO40HD\r\nDL:Germany:14:51.0:10.0:28\r\n' >'Jörg.dat'
+run "$bin\\divaviv.exe Jörg.dat Łódź.erg --map Łódź.svg --radius 100 --title \"Jörg München\""
+expect 'Konvertierung VUR-Datenbank V1.0\r\nEigener Locator: JO40HD = 50.15N 8.62O\r\nJöRG.DAT --> ŁóDź.ERG\r\nZeilen: 1\r\r\nKonvertierung beendet\r\n'
+check "divaviv names beyond ASCII" expected out
+check_status "divaviv names beyond ASCII status" 0 "$status"
+expect 'DL 136 45 14 28 Germany\r\n'
+check "divaviv result file named beyond ASCII" expected ŁóDź.ERG
+check "divaviv title beyond ASCII: the Linux map" "$source_dir/tests/data/title_map.svg" Łódź.svg
+
+# The map replaces an old one, under a name as long as the system takes,
+# and leaves no temporary beside it.
+long_name=$(printf 'm%.0s' $(seq 246)).svg
+printf 'the old map' >"$long_name"
+run "$bin\\divaviv.exe Jörg.dat Łódź.erg --map $long_name --radius 100 --title \"Jörg München\""
+check_status "divaviv map of a long name status" 0 "$status"
+check "divaviv map of a long name replaced" "$source_dir/tests/data/title_map.svg" "$long_name"
+leftover=$(find . -maxdepth 1 -name '.*.tmp')
+if [ -z "$leftover" ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: left behind: $leftover"; fi
+
 # divaviv /? touches no file.
 rm -f VUR.ERG
 run "\"$bin\\divaviv.exe\" /?"
@@ -81,6 +103,16 @@ check "sizefix quoted blanks" expected out
 check_status "sizefix quoted blanks status" 0 "$status"
 mail '000052' >expected_mail
 check "sizefix quoted blanks file" expected_mail "my mail.mai"
+
+# Names beyond the ANSI code page, quoted or matched by a pattern.
+mail '??????' >'Łódź mail.mai'
+mail '??????' >'Jörg.mai'
+run "\"$bin\\sizefix.exe\" \"Łódź mail.mai\" J*.mai"
+expect 'Łódź mail.mai fertig.\r\nJörg.mai fertig.\r\n'
+check "sizefix names beyond ASCII" expected out
+check_status "sizefix names beyond ASCII status" 0 "$status"
+check "sizefix repaired a name beyond ASCII" expected_mail 'Łódź mail.mai'
+check "sizefix repaired a match beyond ASCII" expected_mail 'Jörg.mai'
 
 # An empty quoted argument, a backslash-quote, a quoted pattern.
 run "\"$bin\\sizefix.exe\" \"\" a\\\"b.mai \"*.mai\""

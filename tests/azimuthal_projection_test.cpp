@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: MIT
+// The chart's projection, held to the geometry of the result file.
+#include "azimuthal_projection.h"
+#include "geometry.h"
+#include "map_chart.h"
+#include "test_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <utility>
+
+namespace divaviv {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+constexpr map_point centre = chart::centre;
+constexpr double rim = chart::rim;
+
+double radius(map_point p) { return std::hypot(p.x - centre.x, p.y - centre.y); }
+
+// Where a course from the centre lies on a chart to the antipode: the
+// bearing is the angle from up, the distance the radius.
+map_point at_course(double distance_km, double bearing_degrees)
+{
+    const double r = distance_km / chart::half_circumference_km * rim, b = bearing_degrees * pi / 180;
+    return {centre.x + r * std::sin(b), centre.y - r * std::cos(b)};
+}
+
+TEST(AzimuthalProjection, PutsTheOwnPositionInTheMiddleAndItsAntipodeOnTheRim)
+{
+    for (auto [north, east] : {std::pair{50.1458, 8.625}, std::pair{-33.85, 151.21}, std::pair{-89.98, 0.04},
+                               std::pair{0.0, 0.0}}) {
+        SCOPED_TRACE(std::to_string(north) + " " + std::to_string(east));
+        azimuthal_projection projection(north, east, centre, rim);
+        auto own = projection.place(north, east);
+        EXPECT_NEAR(own.point.x, centre.x, 1e-9);
+        EXPECT_NEAR(own.point.y, centre.y, 1e-9);
+        auto antipode = projection.place(-north, east > 0 ? east - 180 : east + 180);
+        EXPECT_NEAR(antipode.angle, pi, 1e-6);
+        EXPECT_NEAR(radius(antipode.point), rim, 1e-3);
+    }
+}
+
+TEST(AzimuthalProjection, PutsAPlaceDueEastToTheRightAtItsDistance)
+{
+    // On the equator a quarter of the way round is a quarter of the
+    // circumference; north is up, east to the right.
+    azimuthal_projection projection(0, 0, centre, rim);
+    auto east = projection.place(0, 90);
+    EXPECT_NEAR(east.point.x, centre.x + rim / 2, 1e-9);
+    EXPECT_NEAR(east.point.y, centre.y, 1e-9);
+    auto north = projection.place(45, 0);
+    EXPECT_NEAR(north.point.x, centre.x, 1e-9);
+    EXPECT_NEAR(north.point.y, centre.y - rim / 4, 1e-9);
+    // 1000 km due east of JO40HD.
+    azimuthal_projection frankfurt(50.1458333, 8.625, centre, rim);
+    double north_there = 0, east_there = 0;
+    frankfurt.place_at(1000 / earth_radius_km, pi / 2, north_there, east_there);
+    auto there = frankfurt.place(north_there, east_there);
+    EXPECT_NEAR(there.point.x, centre.x + 1000 / chart::half_circumference_km * rim, 1e-6);
+    EXPECT_NEAR(there.point.y, centre.y, 1e-6);
+}
+
+// Where the result file's distance and bearing put a station is where the
+// projection puts its position, to within their rounding.
+TEST(AzimuthalProjection, AgreesWithTheResultFileOnEveryStation)
+{
+    testing_support::random_bits random(5);
+    for (auto [north, east] : {std::pair{52.52, 13.375}, std::pair{-33.85, 151.21}, std::pair{21.31, -157.88}}) {
+        azimuthal_projection projection(north, east, centre, rim);
+        great_circle_origin origin = make_origin(north, east);
+        for (int i = 0; i < 20000; ++i) {
+            double station_north = random.below(17'800'001) / 100'000.0 - 89.0;
+            double station_east = random.below(36'000'000) / 100'000.0 - 180.0;
+            great_circle_course course = course_to(origin, station_north, station_east);
+            auto placed = projection.place(station_north, station_east);
+            if (course.distance < 50 || course.distance > 19'950)
+                continue;  // where a bearing is no direction
+            map_point expected = at_course(course.distance, course.bearing);
+            // Half a kilometre and half a degree at the station's radius.
+            double tolerance = (0.5 + 0.5 * pi / 180 * course.distance) / chart::half_circumference_km * rim + 1e-6;
+            ASSERT_LE(std::hypot(placed.point.x - expected.x, placed.point.y - expected.y), tolerance * 1.01)
+                << station_north << " " << station_east;
+        }
+    }
+}
+
+TEST(AzimuthalProjection, FindsThePlaceAtAnAngleAndBearing)
+{
+    azimuthal_projection projection(-33.85, 151.21, centre, rim);
+    for (double angle : {0.1, 1.0, 2.0, 3.1})
+        for (double bearing : {0.0, 1.0, 3.0, 5.5}) {
+            double north = 0, east = 0;
+            projection.place_at(angle, bearing, north, east);
+            auto placed = projection.place(north, east);
+            EXPECT_NEAR(placed.angle, angle, 1e-9);
+            double seen = std::atan2(placed.point.x - centre.x, centre.y - placed.point.y);
+            EXPECT_NEAR(std::remainder(seen - bearing, 2 * pi), 0, 1e-9);
+        }
+}
+
+// A chart to a radius puts that distance on the rim.
+TEST(AzimuthalProjection, PutsTheRadiusOnTheRim)
+{
+    for (double radius_km : {100.0, 3000.0, 12345.0}) {
+        SCOPED_TRACE(radius_km);
+        azimuthal_projection projection(52.52, 13.375, centre, rim, radius_km / earth_radius_km);
+        EXPECT_NEAR(projection.rim_km(), radius_km, 1e-9);
+        double north = 0, east = 0;
+        projection.place_at(radius_km / earth_radius_km, 1.0, north, east);
+        EXPECT_NEAR(radius(projection.place(north, east).point), rim, 1e-6);
+    }
+}
+
+}  // namespace
+}  // namespace divaviv

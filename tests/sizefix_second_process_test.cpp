@@ -1,0 +1,518 @@
+// SPDX-License-Identifier: MIT
+// sizefix at work on a large mail file while a real second process (this
+// test) changes the file at a range of delays: rewrites it longer, rewrites
+// it at the same size with the messages in another order, appends to it,
+// renames a new file over it, or touches it during a check. What is checked
+// holds at any delay, however fast or slow sizefix runs: no byte but a length
+// field of the original is ever changed, and only to that message's length;
+// a run that wrote after the change never says "fertig."; and a change made
+// while sizefix had not yet read the file to its end is always reported.
+#include "program_runner.h"
+#include "test_doubles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using testing_support::write_file;
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::size_t field_at = 35;
+constexpr std::size_t field_width = 6;
+
+std::string six_digits(std::size_t value)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%06zu", value);
+    return digits;
+}
+
+// 400,000 messages in some 28 MB, every field wrong ("??????"), of varied
+// lengths, so that in another order the fields stand at other offsets.
+struct mail_file {
+    std::string bytes;
+    std::vector<std::size_t> starts;  // each message's SOH, then the file's size
+    std::vector<std::size_t> lengths;
+
+    std::size_t count() const { return lengths.size(); }
+    std::string_view message(std::size_t m) const
+    {
+        return std::string_view(bytes).substr(starts[m], starts[m + 1] - starts[m]);
+    }
+    // Message `m` as the mailbox program writes it: its field right, and
+    // `extra` appended to its body (counted without carriage returns).
+    void append_right(std::string& out, std::size_t m, std::string_view extra = {}) const
+    {
+        std::size_t at = out.size();
+        out += message(m);
+        out += extra;
+        auto added = static_cast<std::size_t>(std::count_if(extra.begin(), extra.end(), [](char c) {
+            return c != '\r';
+        }));
+        out.replace(at + field_at, field_width, six_digits(lengths[m] + added));
+    }
+};
+
+const mail_file& large_mail_file()
+{
+    static const mail_file file = [] {
+        mail_file made;
+        testing_support::random_bits random(24);
+        made.bytes.reserve(30'000'000);
+        for (std::size_t m = 0; m < 400'000; ++m) {
+            made.starts.push_back(made.bytes.size());
+            std::string header = "\x01" "DL1ABC  > DK0XYZ  P N 221226/1432 ??????  Betreff " + std::to_string(m);
+            header.resize(header.size() + random.below(12), '-');
+            made.bytes += header + "\r\n";
+            std::size_t length = header.size() + 1;
+            for (unsigned line = random.below(4); line > 0; --line) {
+                std::size_t width = random.below(24);
+                for (std::size_t c = 0; c < width; ++c)
+                    made.bytes += static_cast<char>('a' + random.below(26));
+                made.bytes += "\r\n";
+                length += width + 1;
+            }
+            made.lengths.push_back(length);
+        }
+        made.starts.push_back(made.bytes.size());
+        return made;
+    }();
+    return file;
+}
+
+// `actual` must be `left` (what the other program left, or the original)
+// but for fields of the original, each holding either what `left` holds
+// there or that message's length. Returns how many hold the length (-1 and
+// a failure for any other difference).
+long fields_written(const std::string& left, const std::string& actual, const mail_file& original)
+{
+    if (actual.size() != left.size()) {
+        ADD_FAILURE() << "size " << actual.size() << ", expected " << left.size();
+        return -1;
+    }
+    auto differs = [&](std::size_t from, std::size_t to) {
+        return to > from && actual.compare(from, to - from, left, from, to - from) != 0;
+    };
+    long written = 0;
+    std::size_t checked = 0;  // everything before is as it must be
+    for (std::size_t m = 0; m < original.count() && original.starts[m] + field_at + field_width <= left.size(); ++m) {
+        std::size_t field = original.starts[m] + field_at;
+        if (differs(checked, field))
+            break;
+        checked = field + field_width;
+        if (!differs(field, checked))
+            continue;
+        if (actual.compare(field, field_width, six_digits(original.lengths[m])) != 0) {
+            ADD_FAILURE() << "foreign bytes in the field at " << field << ": " << actual.substr(field, field_width);
+            return -1;
+        }
+        ++written;
+    }
+    if (differs(checked, left.size())) {
+        std::size_t at = checked;
+        while (actual[at] == left[at])
+            ++at;
+        ADD_FAILURE() << "a byte that is no field of the original changed at " << at << ": "
+                      << testing_support::describe_difference(left.substr(at, 64), actual.substr(at, 64));
+        return -1;
+    }
+    return written;
+}
+
+// A file of tens of megabytes read at once (a stream read by the character
+// takes seconds in a sanitizer build).
+std::string read_file(const fs::path& path)
+{
+    std::string bytes;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        ADD_FAILURE() << "cannot read " << path;
+        return bytes;
+    }
+    bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (ssize_t n; got < bytes.size() && (n = ::read(fd, bytes.data() + got, bytes.size() - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    bytes.resize(got);
+    ::close(fd);
+    return bytes;
+}
+
+struct file_id {
+    dev_t device;
+    ino_t inode;
+};
+
+file_id id_of(const fs::path& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0);
+    return {st.st_dev, st.st_ino};
+}
+
+// How far process `pid` has read the file `id` it has open (the offset of
+// its descriptor), or -1 when it has no such descriptor (any more).
+std::int64_t position_in(pid_t pid, file_id id)
+{
+    const fs::path process = "/proc/" + std::to_string(pid);
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(process / "fd", error)) {
+        struct stat st;
+        if (::stat(entry.path().c_str(), &st) != 0 || st.st_dev != id.device || st.st_ino != id.inode)
+            continue;
+        std::ifstream info(process / "fdinfo" / entry.path().filename());
+        std::string key;
+        std::int64_t position = -1;
+        if (info >> key >> position && key == "pos:")
+            return position;
+    }
+    return -1;
+}
+
+// sizefix started in the background, its standard output to a file.
+class background_run {
+public:
+    background_run(const fs::path& directory, const std::vector<std::string>& arguments)
+        : output_(directory / "sizefix.out")
+    {
+        std::vector<std::string> words{SIZEFIX_PROGRAM};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int out = ::open(output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int in = ::open("/dev/null", O_RDONLY);
+            if (::chdir(directory.c_str()) != 0 || out < 0 || in < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0)
+                ::_exit(126);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+    }
+    ~background_run()
+    {
+        if (pid_ > 0 && !done_)
+            wait();
+    }
+    pid_t pid() const { return pid_; }
+    // How far it has read the file `id`, with the run stopped for the moment
+    // of the look: -1 once it has closed the file (or ended).
+    std::int64_t read_position(file_id id)
+    {
+        int status;
+        if (done_ || ::kill(pid_, SIGSTOP) != 0 || ::waitpid(pid_, &status, WUNTRACED) != pid_)
+            return -1;
+        if (!WIFSTOPPED(status)) {
+            done_ = true;
+            status_ = status;
+            return -1;
+        }
+        std::int64_t position = position_in(pid_, id);
+        ::kill(pid_, SIGCONT);
+        return position;
+    }
+    bool finished()
+    {
+        int status;
+        if (!done_ && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+            done_ = true;
+            status_ = status;
+        }
+        return done_;
+    }
+    testing_support::program_result wait()
+    {
+        if (!done_ && ::waitpid(pid_, &status_, 0) == pid_)
+            done_ = true;
+        testing_support::program_result result;
+        result.exit_status = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+        result.signal = WIFSIGNALED(status_) ? WTERMSIG(status_) : 0;
+        result.output = read_file(output_);
+        return result;
+    }
+
+private:
+    fs::path output_;
+    pid_t pid_ = -1;
+    bool done_ = false;
+    int status_ = 0;
+};
+
+// Waits until the run has the file open (or has ended), so that a delay
+// counts from the start of its work.
+void wait_until_opened(background_run& sizefix, file_id id)
+{
+    while (position_in(sizefix.pid(), id) < 0 && !sizefix.finished())
+        std::this_thread::sleep_for(100us);
+}
+
+const std::vector<std::chrono::milliseconds> delays{0ms, 20ms, 50ms, 100ms, 200ms};
+
+const std::string repaired_line = "A.MAI fertig.\r\n";
+const std::string changed_line = "A.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n";
+const std::string shortened_line = "A.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n";
+// What a first read of the file in the moment a rewrite has emptied it finds.
+const std::string emptied_line = "A.MAI ist keine PMS-Maildatei!\r\n";
+
+void write_all(int fd, const std::string& bytes)
+{
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(::close(fd), 0);
+}
+
+class SizefixWithASecondProcess : public testing_support::program_test {
+protected:
+    SizefixWithASecondProcess() : program_test(SIZEFIX_PROGRAM) {}
+    fs::path mail() const { return dir / "A.MAI"; }
+};
+
+enum class change { rewrite, append };
+
+struct change_case {
+    const char* name;
+    change how;
+    std::string data;  // the whole new file, or what is appended
+};
+
+class SizefixWhileTheFileChanges : public SizefixWithASecondProcess {
+protected:
+    // Repairs the large file while this process, once sizefix has it open
+    // and the delay has passed, makes the change as an editor or a mailbox
+    // program does: emptied and written anew in one write, or appended to.
+    void repair_while_changed(const change_case& c)
+    {
+        const mail_file& original = large_mail_file();
+        const std::string left = c.how == change::rewrite ? c.data : original.bytes + c.data;
+        const bool size_changes = left.size() != original.bytes.size();
+        int overlapping = 0;
+        for (auto delay : delays) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(delay.count()) + " ms");
+            write_file(mail(), original.bytes);
+            const file_id id = id_of(mail());
+            background_run sizefix(dir.path(), {"A.MAI"});
+            wait_until_opened(sizefix, id);
+            std::this_thread::sleep_for(delay);
+            write_all(::open(mail().c_str(), O_WRONLY | (c.how == change::rewrite ? O_TRUNC : O_APPEND)), c.data);
+            const std::int64_t position = sizefix.read_position(id);
+            const std::string just_after = read_file(mail());
+            auto result = sizefix.wait();
+            const std::string after = read_file(mail());
+
+            EXPECT_GE(fields_written(left, after, original), 0);
+            // Digits that are not in the file as it was just after the
+            // change, or (for a rewrite) not in what was written, were
+            // written after the change.
+            const bool wrote_after = after != just_after || (c.how == change::rewrite && after != left);
+            // A change made before sizefix had read the file to its end
+            // comes before its last look; in this case the size tells it.
+            const bool before_the_end = position >= 0 && position < static_cast<std::int64_t>(original.bytes.size());
+            const std::string& out = result.output;
+            const bool reported =
+                result.exit_status == 2 && (out == changed_line || out == shortened_line || out == emptied_line);
+            const bool repaired = result.exit_status == 0 && result.output == repaired_line;
+            overlapping += before_the_end || wrote_after || reported;
+            if (wrote_after || (before_the_end && size_changes))
+                EXPECT_TRUE(reported) << "wrote after the change: " << wrote_after << ", read up to " << position
+                                      << "; exit status " << result.exit_status << ", " << result.output;
+            else
+                EXPECT_TRUE(reported || repaired) << result.exit_status << ", " << result.output;
+        }
+        // Not a timing assertion: sizefix cannot read 28 MB in the moment
+        // between being seen with the file open and the change at 0 ms, so
+        // at least that change falls into its run, and is either reported or
+        // seen by the look at the read position.
+        EXPECT_GT(overlapping, 0) << "no change fell into a run";
+    }
+};
+
+// Every message once more, each with a line added and its field right.
+TEST_F(SizefixWhileTheFileChanges, ARewriteThatMakesTheFileLongerIsNeverWrittenOver)
+{
+    const mail_file& original = large_mail_file();
+    std::string longer;
+    longer.reserve(original.bytes.size() + 4'000'000);
+    for (std::size_t m = 0; m < original.count(); ++m)
+        original.append_right(longer, m, "gelesen\r\n");
+    repair_while_changed({"rewritten longer", change::rewrite, longer});
+}
+
+// The same messages in another order, every field right: the same size.
+TEST_F(SizefixWhileTheFileChanges, ARewriteAtTheSameSizeIsNeverWrittenOver)
+{
+    const mail_file& original = large_mail_file();
+    std::vector<std::size_t> order(original.count());
+    for (std::size_t m = 0; m < order.size(); ++m)
+        order[m] = m;
+    testing_support::random_bits random(7);
+    for (std::size_t m = order.size() - 1; m > 0; --m)
+        std::swap(order[m], order[random.next() % (m + 1)]);
+    std::string reordered;
+    reordered.reserve(original.bytes.size());
+    for (std::size_t m : order)
+        original.append_right(reordered, m);
+    ASSERT_EQ(reordered.size(), original.bytes.size());
+    repair_while_changed({"rewritten at the same size", change::rewrite, reordered});
+}
+
+// New messages, their fields right, appended in one write.
+TEST_F(SizefixWhileTheFileChanges, AnAppendIsAlwaysReported)
+{
+    const mail_file& original = large_mail_file();
+    std::string appended;
+    for (std::size_t m = 0; m < 1000; ++m)
+        original.append_right(appended, m);
+    repair_while_changed({"appended to", change::append, appended});
+}
+
+// A mailbox program that compacts by writing a new file and renaming it
+// over the old one once left sizefix repairing the old, unlinked file and
+// saying "fertig.", the file under the name still all wrong. The new file
+// is never written; the rename, made while sizefix still reads, is reported.
+TEST_F(SizefixWithASecondProcess, AFileRenamedOverTheOneBeingRepairedIsReported)
+{
+    const mail_file& original = large_mail_file();
+    int overlapping = 0;
+    for (auto delay : delays) {
+        SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+        write_file(mail(), original.bytes);
+        const file_id id = id_of(mail());
+        background_run sizefix(dir.path(), {"A.MAI"});
+        wait_until_opened(sizefix, id);
+        std::this_thread::sleep_for(delay);
+        write_file(dir / "A.NEW", original.bytes);
+        ASSERT_EQ(::rename((dir / "A.NEW").c_str(), mail().c_str()), 0);
+        const std::int64_t position = sizefix.read_position(id);
+        auto result = sizefix.wait();
+
+        EXPECT_TRUE(read_file(mail()) == original.bytes) << "the new file was written";
+        overlapping += result.exit_status == 2;
+        if (position >= 0 && position < static_cast<std::int64_t>(original.bytes.size())) {
+            ++overlapping;
+            EXPECT_EQ(result.exit_status, 2) << "read up to " << position;
+            EXPECT_EQ(result.output, changed_line);
+        } else {
+            EXPECT_TRUE((result.exit_status == 0 && result.output == repaired_line) ||
+                        (result.exit_status == 2 && result.output == changed_line))
+                << result.exit_status << " " << result.output;
+        }
+    }
+    EXPECT_GT(overlapping, 0) << "no rename fell into a run";
+}
+
+// A check writes nothing, so any new modification time is another
+// program's doing: a `touch` while the file was still being read once went
+// unseen ("geprueft.", exit 1).
+TEST_F(SizefixWithASecondProcess, ATouchDuringACheckIsReported)
+{
+    const mail_file& original = large_mail_file();
+    const std::string changed = "A.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise geprueft.\r\n";
+    const std::string checked = "A.MAI geprueft.\r\n";
+    auto last_line = [](const std::string& output) {
+        std::size_t end = output.size() >= 2 ? output.rfind('\n', output.size() - 2) : std::string::npos;
+        return end == std::string::npos ? output : output.substr(end + 1);
+    };
+    int overlapping = 0;
+    for (auto delay : delays) {
+        SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+        write_file(mail(), original.bytes);
+        // An old time: the touch cannot fall into the same clock tick.
+        struct timespec old_times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, mail().c_str(), old_times, 0), 0);
+        const file_id id = id_of(mail());
+        background_run sizefix(dir.path(), {"--check", "A.MAI"});
+        wait_until_opened(sizefix, id);
+        std::this_thread::sleep_for(delay);
+        ASSERT_EQ(::utimensat(AT_FDCWD, mail().c_str(), nullptr, 0), 0);
+        const std::int64_t position = sizefix.read_position(id);
+        auto result = sizefix.wait();
+
+        EXPECT_TRUE(read_file(mail()) == original.bytes) << "a check wrote";
+        const std::string last = last_line(result.output);
+        overlapping += result.exit_status == 2;
+        if (position >= 0 && position < static_cast<std::int64_t>(original.bytes.size())) {
+            ++overlapping;
+            EXPECT_EQ(result.exit_status, 2) << "read up to " << position;
+            EXPECT_EQ(last, changed);
+        } else {
+            EXPECT_TRUE((result.exit_status == 1 && last == checked) || (result.exit_status == 2 && last == changed))
+                << result.exit_status << " " << last;
+        }
+    }
+    EXPECT_GT(overlapping, 0) << "no touch fell into a run";
+}
+
+// `flock FILE sleep N` (util-linux), as a user keeps a mailbox program's
+// lock: sizefix once repaired the file under it.
+TEST_F(SizefixWithASecondProcess, AFileHeldWithFlockIsNotTouched)
+{
+    const std::string flock_program = testing_support::find_on_path("flock");
+    if (flock_program.empty())
+        GTEST_SKIP() << "flock (util-linux) is not installed";
+    const std::string file = testing_support::mail_header("??????") + "\r\nabcde\r\n";
+    for (bool shared : {false, true}) {
+        for (bool check : {false, true}) {
+            SCOPED_TRACE(std::string(shared ? "flock -s" : "flock") + (check ? ", check" : ", repair"));
+            write_file(mail(), file);
+            // In a process group of its own, so that its sleep ends with it;
+            // -o: the sleep does not hold the lock.
+            const std::string path = mail().string();
+            std::vector<const char*> argv{flock_program.c_str(), "-o"};
+            if (shared)
+                argv.push_back("-s");
+            for (const char* word : {path.c_str(), "sleep", "30"})
+                argv.push_back(word);
+            argv.push_back(nullptr);
+            pid_t holder = ::fork();
+            if (holder == 0) {
+                ::setpgid(0, 0);
+                ::execv(argv[0], const_cast<char* const*>(argv.data()));
+                ::_exit(127);
+            }
+            ::setpgid(holder, holder);
+            // Held once this process cannot take a lock that conflicts.
+            int probe = ::open(mail().c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(probe, 0);
+            while (::flock(probe, LOCK_EX | LOCK_NB) == 0) {
+                ::flock(probe, LOCK_UN);
+                std::this_thread::sleep_for(1ms);
+            }
+            ::close(probe);
+            std::vector<std::string> arguments{"A.MAI"};
+            if (check)
+                arguments.insert(arguments.begin(), "--check");
+            auto result = run(arguments);
+            ::kill(-holder, SIGTERM);
+            ::waitpid(holder, nullptr, 0);
+
+            const bool busy = !(shared && check);
+            EXPECT_EQ(result.exit_status, busy ? 2 : 1);
+            EXPECT_EQ(result.output, busy ? "A.MAI wird von einem anderen Programm benutzt.\r\n"
+                                          : "A.MAI: Nachricht bei Byte 0: Laenge 000052, eingetragen ??????\r\n"
+                                            "A.MAI geprueft.\r\n");
+            EXPECT_EQ(read_file(mail()), file);
+        }
+    }
+}
+
+}  // namespace
