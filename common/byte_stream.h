@@ -48,6 +48,8 @@ public:
     // Reads up to `ahead` bytes of `rest` at once; `start()` shows them.
     replay_source(byte_source& rest, std::size_t ahead);
     std::string_view start() const { return start_; }
+    // Reading ahead met a read error: the start may be cut short.
+    bool start_failed() const { return failed_; }
     std::ptrdiff_t read(char* buffer, std::size_t size) override;
 
 private:

@@ -9,6 +9,7 @@
 #include "file_descriptor.h"
 #include "geometry.h"
 #include "line_warnings.h"
+#include "log_stations.h"
 #include "program_arguments.h"
 #include "progress_counter.h"
 #include "replacement_file.h"
@@ -80,8 +81,13 @@ private:
     station_map* chart_;
 };
 
+// Where Debian's package hamradio-files puts the country file.
+#define DIVAVIV_COUNTRY_FILE "/usr/share/hamradio-files/cty.dat"
+const char default_country_file[] = DIVAVIV_COUNTRY_FILE;
+
 const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
-                           "       DIVAVIV --import LAENDERDATEI|LOG.adi LOCATOR > VUR.DAT\n";
+                           "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL]\n"
+                           "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]]\n";
 
 void usage(common::text_writer& console)
 {
@@ -100,110 +106,260 @@ void usage(common::text_writer& console)
                 "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
                 "  --strict       Rueckgabewert 1, wenn eine Zeile nicht wie geschrieben\n"
                 "                 gelesen wurde\n"
-                "  --import       schreibt aus der Laenderdatei der Logbuecher (cty.dat) oder\n"
-                "                 dem eigenen Log (ADIF, .adi) eine Stationsliste fuer den\n"
-                "                 LOCATOR auf die Standardausgabe; welches von beiden, sagt\n"
-                "                 der Inhalt. Aus dem Log: eine Station je Rufzeichen und\n"
-                "                 Standort (LAT/LON, sonst GRIDSQUARE), Name aus QTH, NAME\n"
-                "                 oder COUNTRY, Zonen aus CQZ und ITUZ\n"
+                "  --import DATEI [LOCATOR]\n"
+                "                 schreibt eine Stationsliste fuer den LOCATOR, aus der\n"
+                "                 Laenderdatei der Logbuecher (cty.dat) oder dem eigenen Log\n"
+                "                 (ADIF, .adi); welches von beiden, sagt der Inhalt. Aus dem\n"
+                "                 Log: eine Station je Rufzeichen und Standort (LAT/LON, sonst\n"
+                "                 GRIDSQUARE); Rufzeichen ohne Standort in allen QSOs kommen\n"
+                "                 nach der Laenderdatei zu ihrem Land, ein Eintrag je Land.\n"
+                "                 Ohne LOCATOR gilt das MY_GRIDSQUARE der meisten QSOs des Logs\n"
+                "  --country LAENDERDATEI\n"
+                "                 die Laenderdatei fuer ein Log, sonst\n"
+                "                 " DIVAVIV_COUNTRY_FILE ", wo vorhanden\n"
+                "  --output LISTE schreibt die Stationsliste in die Datei LISTE (sonst auf die\n"
+                "                 Standardausgabe), und erst wenn sie vollstaendig ist\n"
+                "  --needed LOG.adi\n"
+                "                 mit --import LAENDERDATEI: nur die Laender, zu denen noch\n"
+                "                 kein QSO des Logs gehoert\n"
+                "  AUSWAHL        nur die QSOs, fuer die alles Angegebene gilt:\n"
+                "  --band BAND    BAND, etwa 20m\n"
+                "  --mode ART     MODE oder SUBMODE, etwa FT8 oder FT4\n"
+                "  --confirmed    bestaetigt: QSL_RCVD, LOTW_QSL_RCVD oder EQSL_QSL_RCVD ist Y\n"
+                "                 oder V\n"
                 "  --help, -h     diese Hilfe\n"
                 "  --version      Programmversion\n"
+                "Beispiel: DIVAVIV --import log.adi --output LOG.DAT\n"
+                "          DIVAVIV LOG.DAT LOG.ERG --map log.svg\n"
                 "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
                 "Kopfzeile oder Laenderdatei nicht auswertbar, Standardausgabe nicht\n"
-                "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch.\n");
+                "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch\n"
+                "(auch: LOCATOR fehlt und das Log nennt kein MY_GRIDSQUARE).\n");
 }
 
-// The records of a country file, or a read or syntax error reported.
-bool read_country_records(common::byte_source& source, const std::string& file_name,
-                          std::vector<std::string>& records)
-{
-    common::text_writer& errors = common::error_console();
-    common::text_reader reader(source);
-    country_file_error error;
-    const bool parsed = read_country_file(reader, records, error);
-    // A read error ends the lines early; what it left unfinished is no syntax error.
-    if (reader.failed()) {
-        errors.put("Error: " + file_name + " konnte nicht vollstaendig gelesen werden\n");
-        return false;
-    }
-    if (!parsed) {
-        errors.put("Error: " + file_name + " Zeile " + std::to_string(error.line) + ": " + error.what + "\n");
-        return false;
-    }
-    if (records.empty()) {
-        errors.put("Error: " + file_name + " enthaelt keinen Eintrag\n");
-        return false;
-    }
-    return true;
-}
+// What --import is asked to do; the names as typed.
+struct import_request {
+    std::string file;
+    std::optional<std::string> locator;       // none: MY_GRIDSQUARE of the log
+    std::optional<std::string> country_file;  // for a log; none: the default, where present
+    std::optional<std::string> output;        // none: standard output
+    std::optional<std::string> needed_log;
+    qso_selection selection;
 
-// The stations of an ADIF log, and a warning for each QSO passed over.
-bool read_log_records(common::byte_source& source, const std::string& file_name, std::vector<std::string>& records)
+    bool selects() const { return !selection.band.empty() || !selection.mode.empty() || selection.confirmed; }
+};
+
+// What an import found, on standard error, its summary (if any) after the
+// findings; true when it has records to write.
+bool report(const import_result& result, const std::string& file_name, const std::string& summary = {})
 {
     common::text_writer& errors = common::error_console();
-    adif_log log = read_adif_log(source);
-    switch (log.outcome) {
-    case adif_outcome::read_failed:
-        errors.put("Error: " + file_name + " konnte nicht vollstaendig gelesen werden\n");
-        return false;
-    case adif_outcome::format_error:
-        errors.put("Error: " + file_name + " Byte " + std::to_string(log.error_byte) + ": " + log.error + "\n");
-        return false;
-    case adif_outcome::no_position:
-    case adif_outcome::stations:
-        break;
-    }
-    for (const adif_finding& finding : log.findings)
+    for (const import_finding& finding : result.findings)
         errors.put("Warnung: " + file_name + " QSO " + std::to_string(finding.qso) +
                    (finding.call.empty() ? "" : " (" + finding.call + ")") + ": " + finding.what + "\n");
-    if (log.findings_not_kept > 0)
-        errors.put("Warnung: " + std::to_string(log.findings_not_kept) + " weitere QSOs ausgelassen oder mit Zweifel\n");
-    if (log.outcome == adif_outcome::no_position) {
-        errors.put("Error: " + file_name + " enthaelt keinen Standort\n");
+    if (result.findings_not_kept > 0)
+        errors.put("Warnung: " + std::to_string(result.findings_not_kept) + " weitere QSOs ausgelassen oder mit Zweifel\n");
+    if (!summary.empty())
+        errors.put(summary + "\n");
+    const import_error& error = result.error;
+    switch (error.what_kind) {
+    case import_error::kind::none:
+        return true;
+    case import_error::kind::unreadable:
+        errors.put("Error: " + file_name + " konnte nicht vollstaendig gelesen werden\n");
+        break;
+    case import_error::kind::syntax:
+        errors.put("Error: " + file_name + " " + error.unit + " " + std::to_string(error.at) + ": " + error.what + "\n");
+        break;
+    case import_error::kind::empty:
+        errors.put("Error: " + file_name + " " + error.what + "\n");
+        break;
+    }
+    return false;
+}
+
+std::string qsos_text(std::int64_t count) { return std::to_string(count) + (count == 1 ? " QSO" : " QSOs"); }
+
+// How many of a log's QSOs were read and selected: "log.adi: 528 QSOs, 97 ausgewaehlt".
+std::string qsos_read(const std::string& file_name, const import_request& request, const qso_counts& qsos)
+{
+    return file_name + ": " + qsos_text(qsos.read) +
+           (request.selects() ? ", " + std::to_string(qsos.selected) + " ausgewaehlt" : "");
+}
+
+// A file read by the import, open, with its name.
+struct input_file {
+    std::string name;
+    common::file_descriptor file;
+};
+
+// A command line that only the files' content shows to be wrong: nothing
+// has been written.
+int content_usage_error(const std::string& message)
+{
+    common::error_console().put("Error: " + message + "\n");
+    common::error_console().put(usage_lines);
+    return 2;
+}
+
+// Opens an input of the import, or reports why it cannot be read or would
+// be overwritten by the list.
+bool open_input(const std::string& name, const import_request& request, input_file& input)
+{
+    common::text_writer& errors = common::error_console();
+    input = {name, common::open_file(name.c_str(), common::open_mode::read_stream)};
+    if (!input.file.is_open()) {
+        errors.put("Error: " + name + " konnte nicht zum Lesen geoeffnet werden\n");
         return false;
     }
-    records = std::move(log.records);
+    if (request.output && common::same_file(input.file.get(), request.output->c_str())) {
+        errors.put("Error: --output " + *request.output + " ist die gelesene Datei " + name +
+                   ", sie wuerde ueberschrieben\n");
+        return false;
+    }
+    if (!request.output && common::same_file(1, name.c_str())) {
+        errors.put("Error: die Standardausgabe ist " + name + " selbst, sie wuerde ueberschrieben\n");
+        return false;
+    }
     return true;
+}
+
+// The country file's table, read whole; false when it was reported as unusable.
+bool read_countries(input_file& input, country_table& table)
+{
+    common::fd_source source(input.file.get());
+    common::text_reader reader(source);
+    return report(read_country_file(reader, table), input.name);
+}
+
+// The list: the own locator's header, then the records.
+bool write_list(const std::string& locator, const std::vector<std::string>& records,
+                const std::optional<std::string>& output)
+{
+    auto put = [&](common::text_writer& list) {
+        list.put("My QTH : " + locator + "\n");
+        for (const std::string& record : records)
+            list.put_line(record);
+    };
+    if (!output) {
+        put(common::console());
+        return true;  // a failed standard output is reported at the end
+    }
+    common::replacement_file file(output->c_str());
+    bool written = file.is_open();
+    if (written) {
+        common::fd_sink sink(file.get());
+        common::text_writer list(sink);
+        put(list);
+        written = list.flush() && file.commit();
+    }
+    if (!written)
+        common::error_console().put("Error: " + *output + " konnte nicht geschrieben werden\n");
+    return written;
+}
+
+// The stations of an ADIF log, placed by the country file where they have
+// no position of their own.
+int import_log(input_file& log, common::replay_source& source, const import_request& request)
+{
+    common::text_writer& errors = common::error_console();
+    if (request.needed_log)
+        return content_usage_error("--needed braucht die Laenderdatei als --import, " + log.name + " ist ein ADIF-Log");
+    // The default is used where it is there; a file named must be there.
+    country_table countries;
+    const bool with_countries =
+        request.country_file || common::open_file(default_country_file, common::open_mode::read_stream).is_open();
+    if (with_countries) {
+        input_file country;
+        if (!open_input(request.country_file.value_or(default_country_file), request, country) ||
+            !read_countries(country, countries))
+            return 1;
+    } else {
+        errors.put(std::string("Hinweis: ohne Laenderdatei werden nur QSOs mit eigenem Standort eingetragen; "
+                               "--country DATEI gibt eine an (sonst ") +
+                   default_country_file + ", Debian-Paket hamradio-files)\n");
+    }
+    const import_result result = read_log_stations(source, with_countries ? &countries : nullptr, request.selection);
+    const qso_counts& qsos = result.qsos;
+    const bool read = !result.failed() || result.error.what_kind == import_error::kind::empty;
+    if (!report(result, log.name,
+                read ? qsos_read(log.name, request, qsos) + ": " + std::to_string(qsos.own_position) +
+                           " am eigenen Standort, " + std::to_string(qsos.by_country) + " nach der Laenderdatei, " +
+                           std::to_string(qsos.not_placed) + " nicht eingetragen"
+                     : ""))
+        return 1;
+    std::string locator = request.locator.value_or(result.own_locator);
+    if (locator.empty())
+        return content_usage_error(log.name + " nennt kein MY_GRIDSQUARE: der eigene LOCATOR fehlt");
+    if (!request.locator)
+        errors.put("Eigener Locator aus dem Log: " + locator + " (MY_GRIDSQUARE in " +
+                   std::to_string(result.own_locator_qsos) + " von " + std::to_string(result.qsos.read) + " QSOs)\n");
+    return write_list(locator, result.records, request.output) ? 0 : 1;
+}
+
+// The entities of a country file, or those of them that a log still needs.
+int import_countries(input_file& country, common::replay_source& source, const import_request& request)
+{
+    if (!request.locator)
+        return content_usage_error("--import " + country.name + " braucht den eigenen LOCATOR");
+    if (request.country_file)
+        return content_usage_error("--country gilt fuer ein ADIF-Log; " + country.name +
+                                   " ist selbst die Laenderdatei");
+    if (request.selects() && !request.needed_log)
+        return content_usage_error("--band, --mode und --confirmed waehlen QSOs eines Logs "
+                                   "(--import LOG.adi oder --needed LOG.adi)");
+    country_table countries;
+    common::text_reader reader(source);
+    import_result result = read_country_file(reader, countries);
+    if (!report(result, country.name))
+        return 1;
+    if (request.needed_log) {
+        input_file log;
+        if (!open_input(*request.needed_log, request, log))
+            return 1;
+        common::fd_source log_source(log.file.get());
+        result = read_needed_entities(log_source, countries, request.selection);
+        const qso_counts& qsos = result.qsos;
+        const std::size_t entities = countries.entities.size(), needed = result.records.size();
+        if (!report(result, log.name,
+                    result.failed() ? ""
+                                    : qsos_read(log.name, request, qsos) + ": " + std::to_string(entities - needed) +
+                                          " von " + std::to_string(entities) + " Laendern gearbeitet, " +
+                                          std::to_string(needed) + " noch gesucht" +
+                                          (qsos.not_placed > 0 ? ", " + qsos_text(qsos.not_placed) + " ohne Land"
+                                                               : "")))
+            return 1;
+    }
+    return write_list(*request.locator, result.records, request.output) ? 0 : 1;
 }
 
 // --import: the country file or the ADIF log whole, checked, then the
-// station list on standard output; on any error nothing at all is written
-// there. Which of the two a file is, its start tells.
-int import_station_list(const std::string& file_name, const std::string& locator,
-                        const common::standard_streams& streams)
+// station list on standard output or into --output; on any error nothing
+// at all is written there. Which of the two a file is, its start tells.
+int import_station_list(const import_request& request, const common::standard_streams& streams)
 {
     common::text_writer& errors = common::error_console();
     locator_position own;
-    if (!parse_locator(locator, own)) {
-        errors.put("Error: 'My QTH : " + locator + "' nicht auswertbar\n");
+    if (request.locator && !parse_locator(*request.locator, own)) {
+        errors.put("Error: 'My QTH : " + *request.locator + "' nicht auswertbar\n");
         return 1;
     }
     // The list is the product: it must not vanish into the null device.
-    if (streams.output_was_closed) {
+    if (!request.output && streams.output_was_closed) {
         errors.put("Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\n");
         return 1;
     }
-    common::file_descriptor file = common::open_file(file_name.c_str(), common::open_mode::read_stream);
-    if (!file.is_open()) {
-        errors.put("Error: " + file_name + " konnte nicht zum Lesen geoeffnet werden\n");
+    input_file input;
+    if (!open_input(request.file, request, input))
         return 1;
-    }
-    if (common::same_file(1, file_name.c_str())) {
-        errors.put("Error: die Standardausgabe ist " + file_name + " selbst, sie wuerde ueberschrieben\n");
-        return 1;
-    }
-    common::fd_source file_source(file.get());
+    common::fd_source file_source(input.file.get());
     common::replay_source source(file_source, adif_sniff_bytes);
-    std::vector<std::string> records;
-    const bool read = looks_like_adif(source.start()) ? read_log_records(source, file_name, records)
-                                                      : read_country_records(source, file_name, records);
-    if (!read)
+    if (source.start_failed()) {
+        errors.put("Error: " + input.name + " konnte nicht vollstaendig gelesen werden\n");
         return 1;
-    common::text_writer& list = common::console();
-    list.put("My QTH : " + locator + "\n");
-    for (const std::string& record : records)
-        list.put_line(record);
-    return 0;
+    }
+    return looks_like_adif(source.start()) ? import_log(input, source, request)
+                                           : import_countries(input, source, request);
 }
 
 // The conversion: the steps of the run, in order.
@@ -226,6 +382,15 @@ int convert(const run_options& options)
     // directory cannot be read as a station list. A result file that is the
     // station list itself is never opened.
     common::file_descriptor input = common::open_file(input_name.c_str(), common::open_mode::read_stream);
+    // Where no list of the DOS name is there, one of the name as typed is
+    // read: a system that tells case apart may hold calls.dat, not CALLS.DAT.
+    if (!input.is_open() && names.size() > 0 && input_name != names[0]) {
+        common::file_descriptor as_typed = common::open_file(std::string(names[0]).c_str(), common::open_mode::read_stream);
+        if (as_typed.is_open()) {
+            input = std::move(as_typed);
+            input_name = names[0];
+        }
+    }
     common::file_descriptor output;
     if (!(input.is_open() && common::same_file(input.get(), output_name.c_str())))
         output = common::open_file(output_name.c_str(), common::open_mode::write_keep);
@@ -326,8 +491,13 @@ int run(int argc, char** argv, const common::standard_streams& streams)
     case run_options::task::version:
         common::console().put("DIVAVIV " PMS_TOOLS_VERSION "\n");
         return 0;
-    case run_options::task::import:
-        return import_station_list(std::string(options.names[0]), std::string(options.names[1]), streams);
+    case run_options::task::import: {
+        import_request request{std::string(options.names[0]), std::nullopt, options.country_file, options.output,
+                               options.needed_log, {options.band, options.mode, options.confirmed}};
+        if (options.names.size() > 1)
+            request.locator = std::string(options.names[1]);
+        return import_station_list(request, streams);
+    }
     case run_options::task::convert:
         break;
     }

@@ -21,7 +21,10 @@ std::optional<double> radius_km(std::string_view text)
     return value;
 }
 
-enum option_index { import_option, strict_option, map_option, title_option, radius_option };
+enum option_index {
+    import_option, strict_option, map_option, title_option, radius_option,
+    country_option, output_option, needed_option, band_option, mode_option, confirmed_option,
+};
 
 const std::vector<common::option_spec> option_table = {
     {"--import"},
@@ -29,6 +32,12 @@ const std::vector<common::option_spec> option_table = {
     {"--map", "Error: --map braucht einen Dateinamen\n"},
     {"--title", "Error: --title braucht einen Text\n"},
     {"--radius", "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
+    {"--country", "Error: --country braucht den Namen der Laenderdatei\n"},
+    {"--output", "Error: --output braucht einen Dateinamen\n"},
+    {"--needed", "Error: --needed braucht ein ADIF-Log\n"},
+    {"--band", "Error: --band braucht ein Band (etwa 20m)\n"},
+    {"--mode", "Error: --mode braucht eine Betriebsart (etwa FT8)\n"},
+    {"--confirmed"},
 };
 
 }  // namespace
@@ -65,6 +74,24 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
                 return options;
             }
             break;
+        case country_option:
+            options.country_file = std::string(value);
+            break;
+        case output_option:
+            options.output = std::string(value);
+            break;
+        case needed_option:
+            options.needed_log = std::string(value);
+            break;
+        case band_option:
+            options.band = value;
+            break;
+        case mode_option:
+            options.mode = value;
+            break;
+        case confirmed_option:
+            options.confirmed = true;
+            break;
         }
     }
     // Help and the version win over the others: they touch no file.
@@ -73,12 +100,18 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
     else if (line.what == common::read_command_line::request::version)
         options.what = run_options::task::version;
 
+    const bool import_options = options.country_file || options.output || options.needed_log ||
+                                !options.band.empty() || !options.mode.empty() || options.confirmed;
     if (options.what == run_options::task::import) {
-        if (options.names.size() != 2)
-            options.error = "Error: --import braucht LAENDERDATEI und LOCATOR\n";
+        // Whether LOCATOR may be left out, the file's content tells.
+        if (options.names.empty() || options.names.size() > 2)
+            options.error = "Error: --import braucht eine Datei und den LOCATOR (bei einem Log mit "
+                            "MY_GRIDSQUARE nur die Datei)\n";
         else if (options.map_name || options.map_radius_km || options.map_title || options.strict)
             options.error = "Error: --import schreibt nur die Stationsliste; --map, --radius, --title und "
                             "--strict gelten fuer die Umrechnung\n";
+    } else if (options.what == run_options::task::convert && import_options) {
+        options.error = "Error: --country, --output, --needed, --band, --mode und --confirmed gelten nur mit --import\n";
     } else if (options.what == run_options::task::convert && !options.map_name &&
                (options.map_radius_km || options.map_title)) {
         options.error = "Error: --radius und --title gelten nur mit --map\n";

@@ -16,6 +16,13 @@ struct run_options {
     std::optional<double> map_radius_km;  // kilometres; none: out to the antipode
     std::optional<std::string> map_title;
     bool strict = false;
+    // --import: where the entities of a log's calls come from, where the
+    // list goes, and which QSOs count.
+    std::optional<std::string> country_file;
+    std::optional<std::string> output;      // none: standard output
+    std::optional<std::string> needed_log;  // the entities that this log still needs
+    std::string band, mode;                 // empty: any
+    bool confirmed = false;
     std::vector<std::string_view> names;  // in order; views into the arguments
     // Not empty when the command line cannot be used: the message for it.
     std::string error;

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The ADIF log reader: never reads outside what it was given, gives the same
-// whether the bytes come at once or in pieces, and every record it writes
-// is a station-list line whose six fields read back without a problem.
-#include "adif_log.h"
+// The ADIF log import: never reads outside what it was given, gives the
+// same whether the bytes come at once or in pieces, with or without a
+// country file and a selection; its counts add up, its findings come in
+// file order, and every record it writes is a station-list line whose six
+// fields read back without a problem.
+#include "country_file.h"
 #include "fuzz_check.h"
+#include "geometry.h"
+#include "log_stations.h"
 #include "station_list.h"
 #include "test_doubles.h"
 
@@ -11,47 +15,125 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+namespace {
+
+using namespace divaviv;
+
+// A few entities, with a prefix inside a longer one, overrides and exact calls.
+const country_table& countries()
 {
-    std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    common::memory_source whole(bytes);
-    divaviv::adif_log log = divaviv::read_adif_log(whole);
+    static const country_table table = [] {
+        const std::string file = "Australia:  30:  55:  OC:  -23.70:  -132.33:  -10.0:  VK:\n"
+                                 "    VK,VK6(29)[58],=VK9X/W1AW;\n"
+                                 "Norfolk Island:  32:  60:  OC:  -29.03:  -167.93:  -11.5:  VK9N:\n"
+                                 "    VK9N;\n"
+                                 "Fed. Rep. of Germany:  14:  28:  EU:  51.00:  -10.00:  -1.0:  DL:\n"
+                                 "    DA,DL,=DL0ABC/P(15)[29];\n"
+                                 "United States:  05:  08:  NA:  37.53:  91.67:  5.0:  K:\n"
+                                 "    K,N,W,W6(3)[6],=W1AW<41.7/72.7>;\n"
+                                 "Sicily:  15:  28:  EU:  37.50:  -14.00:  -1.0:  *IT9:\n"
+                                 "    IT9;\n";
+        common::memory_source source(file);
+        common::text_reader reader(source);
+        country_table read;
+        FUZZ_CHECK(!read_country_file(reader, read).failed());
+        return read;
+    }();
+    return table;
+}
 
-    std::size_t piece = size == 0 ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 9;
-    testing_support::piecewise_source source(bytes, piece);
-    divaviv::adif_log in_pieces = divaviv::read_adif_log(source);
-    FUZZ_CHECK(in_pieces.outcome == log.outcome);
-    FUZZ_CHECK(in_pieces.records == log.records);
-    FUZZ_CHECK(in_pieces.qsos == log.qsos && in_pieces.findings.size() == log.findings.size());
-    FUZZ_CHECK(in_pieces.error_byte == log.error_byte && in_pieces.error == log.error);
+void check_same(const import_result& a, const import_result& b)
+{
+    FUZZ_CHECK(a.error.what_kind == b.error.what_kind && a.error.at == b.error.at && a.error.what == b.error.what);
+    FUZZ_CHECK(a.records == b.records);
+    FUZZ_CHECK(a.findings.size() == b.findings.size() && a.findings_not_kept == b.findings_not_kept);
+    for (std::size_t i = 0; i < a.findings.size(); ++i)
+        FUZZ_CHECK(a.findings[i].qso == b.findings[i].qso && a.findings[i].call == b.findings[i].call &&
+                   a.findings[i].what == b.findings[i].what);
+    FUZZ_CHECK(a.qsos.read == b.qsos.read && a.qsos.selected == b.qsos.selected &&
+               a.qsos.own_position == b.qsos.own_position && a.qsos.by_country == b.qsos.by_country &&
+               a.qsos.not_placed == b.qsos.not_placed);
+    FUZZ_CHECK(a.own_locator == b.own_locator && a.own_locator_qsos == b.own_locator_qsos);
+}
 
-    FUZZ_CHECK(log.outcome != divaviv::adif_outcome::read_failed);
-    FUZZ_CHECK(log.findings.size() <= divaviv::findings_kept);
-    FUZZ_CHECK(log.findings_not_kept == 0 || log.findings.size() == divaviv::findings_kept);
-    if (log.outcome == divaviv::adif_outcome::format_error) {
-        FUZZ_CHECK(log.error_byte >= 0 && static_cast<std::size_t>(log.error_byte) < size);
-        FUZZ_CHECK(bytes[static_cast<std::size_t>(log.error_byte)] == '<' && !log.error.empty());
-        return 0;
-    }
-    FUZZ_CHECK((log.outcome == divaviv::adif_outcome::stations) == !log.records.empty());
-    FUZZ_CHECK(log.records.size() <= static_cast<std::size_t>(log.qsos));
-    for (const divaviv::adif_finding& finding : log.findings)
-        FUZZ_CHECK(finding.qso >= 1 && finding.qso <= log.qsos && !finding.what.empty());
-
-    divaviv::record_parser parser;
-    for (const std::string& record : log.records) {
-        FUZZ_CHECK(divaviv::is_record_line(record));
+void check_records(const import_result& result)
+{
+    record_parser parser;
+    for (const std::string& record : result.records) {
+        FUZZ_CHECK(is_record_line(record));
         std::size_t colons = 0;
         for (char c : record)
             colons += c == ':';
         FUZZ_CHECK(colons == 5 && record.find(';') == std::string::npos);
-        divaviv::station_record fields;
-        divaviv::field_report report = parser.parse(record, fields);
+        station_record fields;
+        field_report report = parser.parse(record, fields);
         FUZZ_CHECK(!report.any());
         FUZZ_CHECK(!fields.tag.empty() && !fields.name.empty());
         FUZZ_CHECK(record.compare(0, fields.tag.size(), fields.tag) == 0);
         FUZZ_CHECK(fields.cq_zone >= 0 && fields.cq_zone <= 40 && fields.itu_zone >= 0 && fields.itu_zone <= 90);
         FUZZ_CHECK(std::fabs(fields.latitude) <= 90.0 && std::fabs(fields.longitude) <= 180.0);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    // The first byte picks the pieces, the country file and the selection.
+    const unsigned choice = size == 0 ? 0 : static_cast<unsigned char>(bytes[0]);
+    const country_table* table = choice & 0x10 ? &countries() : nullptr;
+    qso_selection selection;
+    if (choice & 0x20)
+        selection.band = "20m";
+    if (choice & 0x40)
+        selection.mode = "FT4";
+    selection.confirmed = (choice & 0x80) != 0;
+    std::size_t piece = 1 + choice % 9;
+
+    common::memory_source whole(bytes);
+    import_result result = read_log_stations(whole, table, selection);
+    testing_support::piecewise_source source(bytes, piece);
+    check_same(read_log_stations(source, table, selection), result);
+
+    FUZZ_CHECK(result.error.what_kind != import_error::kind::unreadable);
+    FUZZ_CHECK(result.findings.size() <= findings_kept);
+    FUZZ_CHECK(result.findings_not_kept == 0 || result.findings.size() == findings_kept);
+    if (result.error.what_kind == import_error::kind::syntax) {
+        FUZZ_CHECK(result.error.at >= 0 && static_cast<std::size_t>(result.error.at) < size);
+        FUZZ_CHECK(bytes[static_cast<std::size_t>(result.error.at)] == '<' && !result.error.what.empty());
+        FUZZ_CHECK(result.records.empty() && result.findings.empty());
+    } else {
+        FUZZ_CHECK((result.error.what_kind == import_error::kind::empty) == result.records.empty());
+        const qso_counts& qsos = result.qsos;
+        FUZZ_CHECK(qsos.selected <= qsos.read && qsos.own_position + qsos.by_country + qsos.not_placed == qsos.selected);
+        FUZZ_CHECK(table || qsos.by_country == 0);
+        FUZZ_CHECK(result.records.size() <= static_cast<std::size_t>(qsos.selected));
+        for (std::size_t i = 0; i < result.findings.size(); ++i) {
+            FUZZ_CHECK(result.findings[i].qso >= 1 && result.findings[i].qso <= qsos.read && !result.findings[i].what.empty());
+            FUZZ_CHECK(i == 0 || result.findings[i - 1].qso <= result.findings[i].qso);
+        }
+        locator_position own;
+        FUZZ_CHECK(result.own_locator.empty() ? result.own_locator_qsos == 0
+                                              : parse_locator(result.own_locator, own) && result.own_locator_qsos >= 1 &&
+                                                    result.own_locator_qsos <= qsos.read);
+        check_records(result);
+    }
+
+    if (table) {
+        common::memory_source log(bytes);
+        import_result needed = read_needed_entities(log, *table, selection);
+        testing_support::piecewise_source log_in_pieces(bytes, piece);
+        check_same(read_needed_entities(log_in_pieces, *table, selection), needed);
+        FUZZ_CHECK((needed.error.what_kind == import_error::kind::syntax) ==
+                   (result.error.what_kind == import_error::kind::syntax));
+        if (!needed.failed()) {
+            FUZZ_CHECK(needed.records.size() <= table->entities.size());
+            FUZZ_CHECK(needed.qsos.by_country + needed.qsos.not_placed == needed.qsos.selected);
+            FUZZ_CHECK(needed.qsos.selected == result.qsos.selected);
+            FUZZ_CHECK(needed.records.size() == table->entities.size() || needed.qsos.by_country > 0);
+            check_records(needed);
+        }
     }
     return 0;
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The country-file reader over any bytes, read in pieces of any size: it
-// never fails in the middle of a record, and every record it gives is a
-// station-list line that the conversion reads exactly as it was meant.
+// never fails in the middle of a record, every record it gives is a
+// station-list line that the conversion reads exactly as it was meant, and
+// every alias it keeps places its own call: an exact call by rule 1, a
+// prefix without '/' as the longest prefix of itself.
+#include "call_lookup.h"
 #include "country_file.h"
 #include "fuzz_check.h"
 #include "station_list.h"
@@ -20,23 +23,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
     testing_support::piecewise_source source(file, piece);
     common::text_reader reader(source, 16 + data[0] % 200);
-    std::vector<std::string> records;
-    divaviv::country_file_error error;
-    if (!divaviv::read_country_file(reader, records, error)) {
-        FUZZ_CHECK(error.line >= 1 && !error.what.empty());
+    divaviv::country_table table;
+    const divaviv::import_result result = divaviv::read_country_file(reader, table);
+    if (result.failed()) {
+        FUZZ_CHECK(result.error.what_kind != divaviv::import_error::kind::unreadable);
+        FUZZ_CHECK(result.records.empty());
+        FUZZ_CHECK(result.error.what_kind == divaviv::import_error::kind::empty
+                       ? table.entities.empty()
+                       : result.error.at >= 1 && !result.error.what.empty());
         return 0;
     }
     FUZZ_CHECK(!reader.failed());
+    FUZZ_CHECK(result.records.size() == table.entities.size() && !table.entities.empty());
     divaviv::record_parser parser;
-    for (const std::string& record : records) {
+    for (std::size_t e = 0; e < result.records.size(); ++e) {
+        const std::string& record = result.records[e];
+        FUZZ_CHECK(record == table.entities[e].record(table.entities[e].name));
         divaviv::station_record parsed;
         const divaviv::field_report report = parser.parse(record, parsed);
         FUZZ_CHECK(!report.any());
         FUZZ_CHECK(!parsed.tag.empty() && !parsed.name.empty());
         FUZZ_CHECK(parsed.tag.size() + parsed.name.size() < record.size());
         FUZZ_CHECK(record.compare(0, parsed.tag.size() + 1, std::string(parsed.tag) + ":") == 0);
+        FUZZ_CHECK(parsed.cq_zone == table.entities[e].cq_zone && parsed.itu_zone == table.entities[e].itu_zone);
         for (char c : record)
             FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != '\x7F' && c != ';');
+    }
+    auto same = [](const std::optional<divaviv::call_entity>& found, const divaviv::call_entity& alias) {
+        return found && found->entity == alias.entity && found->cq_zone == alias.cq_zone &&
+               found->itu_zone == alias.itu_zone;
+    };
+    for (const auto& [call, alias] : table.exact_calls) {
+        FUZZ_CHECK(alias.entity < table.entities.size() && !call.empty());
+        FUZZ_CHECK(same(divaviv::find_call_entity(table, call), alias));
+    }
+    for (const auto& [prefix, alias] : table.prefixes) {
+        FUZZ_CHECK(alias.entity < table.entities.size() && !prefix.empty());
+        if (prefix.find('/') == std::string::npos && !table.exact_calls.count(prefix))
+            FUZZ_CHECK(same(divaviv::find_call_entity(table, prefix), alias));
     }
     return 0;
 }

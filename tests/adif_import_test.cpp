@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The own log imported by the real binary: told from a country file by its
-// content, its errors and warnings as the console shows them, and its
-// stations converted, held against hamlib's rotctl (qrb).
+// content, placed by its own positions and by the country file, selected,
+// written into --output whole or not at all, its errors, warnings and
+// summary as the console shows them, and its stations converted, held
+// against hamlib's rotctl (qrb).
 #include "program_runner.h"
 #include "rotctl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -15,46 +18,61 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::read_file;
+using testing_support::split;
 using testing_support::write_file;
 
-const fs::path fixtures = fs::path(SOURCE_DIR) / "tests" / "data" / "adif";
-
-using testing_support::split;
+const fs::path fixtures = fs::path(SOURCE_DIR) / "tests" / "data";
+const std::string default_country_file = "/usr/share/hamradio-files/cty.dat";  // Debian package hamradio-files
 
 class AdifImport : public testing_support::program_test {
 protected:
-    AdifImport() : program_test(DIVAVIV_PROGRAM) {}
-    // The fixture under a name of the test's choice in the scratch directory.
+    AdifImport() : program_test(DIVAVIV_PROGRAM)
+    {
+        write_file(dir / "cty.dat", read_file(fixtures / "country" / "cty.dat"));
+    }
+    // The log under a name of the test's choice in the scratch directory.
     void copy_fixture(const std::string& fixture, const std::string& as)
     {
-        write_file(dir / as, read_file(fixtures / (fixture + ".adi")));
+        write_file(dir / as, read_file(fixtures / "adif" / (fixture + ".adi")));
+    }
+    // The files in the scratch directory, by name.
+    std::vector<std::string> files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 };
 
-TEST_F(AdifImport, WritesOneRecordPerStationAndWarnsOfWhatItPassesOver)
+TEST_F(AdifImport, PlacesCallsByTheirOwnPositionElseByTheCountryFile)
 {
     copy_fixture("grid_word", "log.adi");
-    auto result = run({"--import", "log.adi", "JO62QM"});
+    auto result = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"});
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes("My QTH : JO62QM\r\nK2ABC:K2ABC:0:40.5000:-75.0000:0\r\n", result.output);
-    expect_bytes("Warnung: log.adi QSO 1 (W1AW): GRIDSQUARE ist kein Locator\r\n"
-                 "Warnung: log.adi QSO 2 (K1ABC): GRIDSQUARE mit 2 Zeichen zu grob\r\n",
+    expect_bytes("My QTH : JO62QM\r\n"
+                 "K2ABC:United States:5:40.5000:-75.0000:8\r\n"
+                 "K:United States (2 Rufzeichen, 2 QSOs):5:37.53:-91.67:8\r\n",
+                 result.output);
+    expect_bytes("log.adi: 3 QSOs: 1 am eigenen Standort, 2 nach der Laenderdatei, 0 nicht eingetragen\r\n",
                  result.errors);
 
-    // Twenty QSOs are named, the rest counted; a QSO without a call says so.
+    // What stays unplaced is named, twenty QSOs of it, the rest counted.
     std::string log = "<CALL:4>K3AB <GRIDSQUARE:4>FM19 <EOR>\n";
     for (int i = 0; i < 24; ++i)
-        log += "<CALL:4>K4AB <EOR>\n";
+        log += "<CALL:7>K4AB/MM <EOR>\n";
     log += "<GRIDSQUARE:4>FM19 <EOR>\n";
     write_file(dir / "many.adi", log);
-    result = run({"--import", "many.adi", "FN20"});
+    result = run({"--import", "many.adi", "FN20", "--country", "cty.dat"});
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes("My QTH : FN20\r\nK3AB:K3AB:0:39.5000:-77.0000:0\r\n", result.output);
-    std::vector<std::string> warnings = split(result.errors, '\n');
-    ASSERT_EQ(warnings.size(), 21u);
-    EXPECT_EQ(warnings[0], "Warnung: many.adi QSO 2 (K4AB): kein Standort (LAT/LON, GRIDSQUARE)");
-    EXPECT_EQ(warnings[19], "Warnung: many.adi QSO 21 (K4AB): kein Standort (LAT/LON, GRIDSQUARE)");
-    EXPECT_EQ(warnings[20], "Warnung: 5 weitere QSOs ausgelassen oder mit Zweifel");
+    expect_bytes("My QTH : FN20\r\nK3AB:United States:5:39.5000:-77.0000:8\r\n", result.output);
+    std::vector<std::string> lines = split(result.errors, '\n');
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines[0], "Warnung: many.adi QSO 2 (K4AB/MM): kein Standort (LAT/LON, GRIDSQUARE)");
+    EXPECT_EQ(lines[19], "Warnung: many.adi QSO 21 (K4AB/MM): kein Standort (LAT/LON, GRIDSQUARE)");
+    EXPECT_EQ(lines[20], "Warnung: 5 weitere QSOs ausgelassen oder mit Zweifel");
+    EXPECT_EQ(lines[21], "many.adi: 26 QSOs: 1 am eigenen Standort, 0 nach der Laenderdatei, 25 nicht eingetragen");
 }
 
 TEST_F(AdifImport, ReportsWhereALogCannotBeReadAndWritesNothing)
@@ -70,28 +88,39 @@ TEST_F(AdifImport, ReportsWhereALogCannotBeReadAndWritesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
         copy_fixture(c.fixture, "log.adi");
-        auto result = run({"--import", "log.adi", "JO62QM"});
+        auto result = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"});
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.output, "");
         expect_bytes(c.errors, result.errors);
     }
-    write_file(dir / "none.adi", "<CALL:4>W1AW <GRIDSQUARE:2>FN <EOR>\n<CALL:4>W2AW <EOR>\n");
-    auto result = run({"--import", "none.adi", "JO62QM"});
+    write_file(dir / "none.adi", "<CALL:7>W1AW/MM <GRIDSQUARE:2>FN <EOR>\n<CALL:5>XZ9ZZ <EOR>\n");
+    auto result = run({"--import", "none.adi", "JO62QM", "--country", "cty.dat"});
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.output, "");
-    expect_bytes("Warnung: none.adi QSO 1 (W1AW): GRIDSQUARE mit 2 Zeichen zu grob\r\n"
-                 "Warnung: none.adi QSO 2 (W2AW): kein Standort (LAT/LON, GRIDSQUARE)\r\n"
+    expect_bytes("Warnung: none.adi QSO 1 (W1AW/MM): GRIDSQUARE mit 2 Zeichen zu grob\r\n"
+                 "Warnung: none.adi QSO 2 (XZ9ZZ): kein Standort (LAT/LON, GRIDSQUARE)\r\n"
+                 "none.adi: 2 QSOs: 0 am eigenen Standort, 0 nach der Laenderdatei, 2 nicht eingetragen\r\n"
                  "Error: none.adi enthaelt keinen Standort\r\n",
                  result.errors);
+    // A country file that cannot be used is reported as such.
+    copy_fixture("no_header", "log.adi");
+    write_file(dir / "bad.dat", "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A(x);\n");
+    result = run({"--import", "log.adi", "JO62QM", "--country", "bad.dat"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes("Error: bad.dat Zeile 2: Alias nicht lesbar\r\n", result.errors);
+    result = run({"--import", "log.adi", "JO62QM", "--country", "missing.dat"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes("Error: missing.dat konnte nicht zum Lesen geoeffnet werden\r\n", result.errors);
+    EXPECT_EQ(result.output, "");
 }
 
 // Which of the two formats a file holds, its content tells, never its name.
 TEST_F(AdifImport, TellsALogFromACountryFileByItsContent)
 {
-    copy_fixture("no_header", "cty.dat");
-    auto log = run({"--import", "cty.dat", "JO62QM"});
+    copy_fixture("no_header", "country.dat");
+    auto log = run({"--import", "country.dat", "JO62QM", "--country", "cty.dat"});
     EXPECT_EQ(log.exit_status, 0);
-    EXPECT_NE(log.output.find("\r\n"), std::string::npos);
+    EXPECT_NE(log.output.find("F5ABC:Paris"), std::string::npos);
 
     const std::string country = "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n"
                                 "    3A,=3A2MW<43.7/-7.4>;\n";  // an alias with a position of its own
@@ -99,25 +128,210 @@ TEST_F(AdifImport, TellsALogFromACountryFileByItsContent)
     auto countries = run({"--import", "log.adi", "JO62QM"});
     EXPECT_EQ(countries.exit_status, 0) << countries.errors;
     expect_bytes("My QTH : JO62QM\r\n3A:Monaco:14:43.73:7.40:27\r\n", countries.output);
+
+    // A free-text header runs past the first 4 KiB (a report that lists
+    // its query, say), in many lines or in one: still a log.
+    std::string lines, line;
+    while (lines.size() < 5000)
+        lines += "Query: QSL ONLY: NO, SINCE: 2024-01-01 00:00:00\r\n";
+    while (line.size() < 5000)
+        line += "Logbook report for DL0XYZ, ";
+    for (const std::string& header : {lines, line}) {
+        write_file(dir / "long.adi", header + "\r\n<EOH>\r\n<CALL:4>W1AW<GRIDSQUARE:4>FN31<EOR>\r\n");
+        auto result = run({"--import", "long.adi", "JO62QM", "--country", "cty.dat"});
+        EXPECT_EQ(result.exit_status, 0) << result.errors;
+        expect_bytes("My QTH : JO62QM\r\nW1AW:United States:5:41.5000:-73.0000:8\r\n", result.output);
+    }
+    // A file that is neither, read through in little memory.
+    write_file(dir / "endless.adi", std::string(64 * 1024 * 1024, 'x'));
+    auto endless = run({"--import", "endless.adi", "JO62QM", "--country", "cty.dat"},
+                       {.address_space_limit = PROGRAMS_SANITIZED ? 0 : std::size_t{32} << 20});
+    EXPECT_EQ(endless.exit_status, 1);
+    expect_bytes("endless.adi: 0 QSOs: 0 am eigenen Standort, 0 nach der Laenderdatei, 0 nicht eingetragen\r\n"
+                 "Error: endless.adi enthaelt keinen Standort\r\n",
+                 endless.errors);
 }
 
 TEST_F(AdifImport, RefusesAStandardOutputThatWouldLoseTheList)
 {
     copy_fixture("no_header", "log.adi");
-    const std::string before = read_file(dir / "log.adi");
-    auto closed = run({"--import", "log.adi", "JO62QM"}, {.close_output = true});
+    const std::string before = read_file(dir / "log.adi"), countries = read_file(dir / "cty.dat");
+    auto closed = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, {.close_output = true});
     EXPECT_EQ(closed.exit_status, 1);
     EXPECT_NE(closed.errors.find("geschlossen"), std::string::npos);
-    auto itself = run({"--import", "log.adi", "JO62QM"},
-                      {.output_file = (dir / "log.adi").string(), .output_file_kept = true});
-    EXPECT_EQ(itself.exit_status, 1);
-    EXPECT_EQ(itself.errors, "Error: die Standardausgabe ist log.adi selbst, sie wuerde ueberschrieben\r\n");
+    for (const std::string file : {"log.adi", "cty.dat"}) {
+        auto itself = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"},
+                          {.output_file = (dir / file).string(), .output_file_kept = true});
+        EXPECT_EQ(itself.exit_status, 1);
+        EXPECT_EQ(itself.errors, "Error: die Standardausgabe ist " + file + " selbst, sie wuerde ueberschrieben\r\n");
+    }
     expect_bytes(before, read_file(dir / "log.adi"));
+    expect_bytes(countries, read_file(dir / "cty.dat"));
+}
+
+// The list replaces FILE only when it is complete: an import that fails
+// leaves FILE's bytes as they were and no temporary file.
+TEST_F(AdifImport, WritesTheListIntoAFileWholeOrNotAtAll)
+{
+    copy_fixture("mixed_grids", "log.adi");
+    auto to_standard_output = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"});
+    ASSERT_EQ(to_standard_output.exit_status, 0);
+    write_file(dir / "LOG.DAT", "an old list\r\n");
+    auto to_file = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "LOG.DAT"});
+    EXPECT_EQ(to_file.exit_status, 0);
+    EXPECT_EQ(to_file.output, "");
+    EXPECT_EQ(to_file.errors, to_standard_output.errors);
+    expect_bytes(to_standard_output.output, read_file(dir / "LOG.DAT"));
+
+    const std::vector<std::string> before = files();
+    const std::string list = read_file(dir / "LOG.DAT");
+    copy_fixture("past_end", "broken.adi");
+    write_file(dir / "none.adi", "<CALL:7>W1AW/MM<EOR>");
+    write_file(dir / "bad.dat", "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A,\n");
+    const std::vector<std::vector<std::string>> failing = {
+        {"--import", "broken.adi", "JO62QM", "--country", "cty.dat", "--output", "LOG.DAT"},
+        {"--import", "none.adi", "JO62QM", "--country", "cty.dat", "--output", "LOG.DAT"},
+        {"--import", "none.adi", "--country", "cty.dat", "--output", "LOG.DAT"},  // no locator: exit 2
+        {"--import", "log.adi", "JO62QM", "--country", "bad.dat", "--output", "LOG.DAT"},
+        {"--import", "bad.dat", "JO62QM", "--output", "LOG.DAT"},
+        {"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "log.adi"},
+        {"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "cty.dat"},
+        {"--import", "cty.dat", "JO62QM", "--needed", "broken.adi", "--output", "LOG.DAT"},
+    };
+    for (const auto& arguments : failing) {
+        SCOPED_TRACE(arguments[1] + " " + arguments.back());
+        auto result = run(arguments);
+        EXPECT_NE(result.exit_status, 0);
+        EXPECT_EQ(result.output, "");
+        expect_bytes(list, read_file(dir / "LOG.DAT"));
+        std::vector<std::string> now = files();
+        now.erase(std::remove_if(now.begin(), now.end(),
+                                 [](const std::string& name) {
+                                     return name == "broken.adi" || name == "none.adi" || name == "bad.dat";
+                                 }),
+                  now.end());
+        EXPECT_EQ(now, before);
+    }
+    auto itself = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "log.adi"});
+    EXPECT_EQ(itself.errors, "Error: --output log.adi ist die gelesene Datei log.adi, sie wuerde ueberschrieben\r\n");
+
+    // The country file's list too, into a new file.
+    auto countries = run({"--import", "cty.dat", "JO62QM", "--output", "COUNTRY.DAT"});
+    EXPECT_EQ(countries.exit_status, 0);
+    EXPECT_EQ(countries.output, "");
+    EXPECT_EQ(read_file(dir / "COUNTRY.DAT"), run({"--import", "cty.dat", "JO62QM"}).output);
+}
+
+TEST_F(AdifImport, SelectsTheQsosByBandModeAndConfirmation)
+{
+    copy_fixture("lotw_report", "lotw.adi");
+    auto result = run({"--import", "lotw.adi", "JO62QM", "--country", "cty.dat", "--band", "20m", "--mode", "ft8",
+                       "--confirmed"});
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes("My QTH : JO62QM\r\n"
+                 "JA:Japan (1 Rufzeichen, 1 QSO):25:36.40:138.38:45\r\n"
+                 "K:United States (1 Rufzeichen, 1 QSO):5:37.53:-91.67:8\r\n",
+                 result.output);
+    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 0 am eigenen Standort, 2 nach der Laenderdatei, 0 nicht "
+                 "eingetragen\r\n",
+                 result.errors);
+    result = run({"--import", "lotw.adi", "JO62QM", "--country", "cty.dat", "--band", "6m"});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.output, "");
+    expect_bytes("lotw.adi: 16 QSOs, 0 ausgewaehlt: 0 am eigenen Standort, 0 nach der Laenderdatei, 0 nicht "
+                 "eingetragen\r\nError: lotw.adi enthaelt keinen Standort\r\n",
+                 result.errors);
+}
+
+TEST_F(AdifImport, ListsTheEntitiesTheLogStillNeeds)
+{
+    copy_fixture("lotw_report", "lotw.adi");
+    auto result = run({"--import", "cty.dat", "JO62QM", "--needed", "lotw.adi"});
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes("My QTH : JO62QM\r\n"
+                 "9M6:East Malaysia:28:2.68:113.32:54\r\n"
+                 "DU:Philippines:27:13.00:122.00:50\r\n"
+                 "EA:Spain:14:40.37:-4.88:37\r\n"
+                 "DL:Fed. Rep. of Germany:14:51.00:10.00:28\r\n",
+                 result.output);
+    expect_bytes("lotw.adi: 16 QSOs: 9 von 13 Laendern gearbeitet, 4 noch gesucht, 1 QSO ohne Land\r\n",
+                 result.errors);
+    result = run({"--import", "cty.dat", "JO62QM", "--needed", "lotw.adi", "--band", "40M", "--confirmed"});
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 2 von 13 Laendern gearbeitet, 11 noch gesucht\r\n",
+                 result.errors);
+    EXPECT_EQ(split(result.output, '\n').size(), 12u);
+
+    // What the command line asks cannot be done with these files.
+    const std::string usage = "Aufruf: DIVAVIV";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string error;
+    } wrong[] = {
+        {{"--import", "lotw.adi", "JO62QM", "--needed", "lotw.adi"},
+         "Error: --needed braucht die Laenderdatei als --import, lotw.adi ist ein ADIF-Log\r\n"},
+        {{"--import", "cty.dat", "--needed", "lotw.adi"}, "Error: --import cty.dat braucht den eigenen LOCATOR\r\n"},
+        {{"--import", "cty.dat", "JO62QM", "--country", "cty.dat"},
+         "Error: --country gilt fuer ein ADIF-Log; cty.dat ist selbst die Laenderdatei\r\n"},
+        {{"--import", "cty.dat", "JO62QM", "--band", "20m"},
+         "Error: --band, --mode und --confirmed waehlen QSOs eines Logs (--import LOG.adi oder --needed "
+         "LOG.adi)\r\n"},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.error);
+        auto refused = run(c.arguments);
+        EXPECT_EQ(refused.exit_status, 2);
+        EXPECT_EQ(refused.output, "");
+        EXPECT_TRUE(refused.errors.starts_with(c.error + usage)) << refused.errors;
+    }
+}
+
+TEST_F(AdifImport, TakesTheOwnLocatorFromTheLog)
+{
+    copy_fixture("mixed_grids", "log.adi");
+    auto result = run({"--import", "log.adi", "--country", "cty.dat"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_TRUE(result.output.starts_with("My QTH : JO62QM\r\nDL1ABC:")) << result.output;
+    EXPECT_EQ(split(result.errors, '\n').back(), "Eigener Locator aus dem Log: JO62QM (MY_GRIDSQUARE in 9 von 12 QSOs)");
+    // The same list as with the locator given.
+    auto given = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"});
+    EXPECT_EQ(result.output, given.output);
+
+    copy_fixture("lotw_report", "lotw.adi");
+    auto missing = run({"--import", "lotw.adi", "--country", "cty.dat", "--output", "LOG.DAT"});
+    EXPECT_EQ(missing.exit_status, 2);
+    EXPECT_EQ(missing.output, "");
+    EXPECT_NE(missing.errors.find("Error: lotw.adi nennt kein MY_GRIDSQUARE: der eigene LOCATOR fehlt\r\nAufruf:"),
+              std::string::npos)
+        << missing.errors;
+    EXPECT_FALSE(fs::exists(dir / "LOG.DAT"));
+}
+
+// Without --country the Debian country file is used where it is installed;
+// where it is not, the import places what has a position and says once how
+// to give a country file.
+TEST_F(AdifImport, TakesTheDebianCountryFileWhereThereIsOne)
+{
+    copy_fixture("mixed_grids", "log.adi");
+    auto result = run({"--import", "log.adi", "JO62QM"});
+    EXPECT_EQ(result.exit_status, 0);
+    if (fs::exists(default_country_file)) {
+        auto with_it = run({"--import", "log.adi", "JO62QM", "--country", default_country_file});
+        EXPECT_EQ(result.output, with_it.output);
+        EXPECT_EQ(result.errors, with_it.errors);
+        EXPECT_NE(result.output.find("Rufzeichen, "), std::string::npos);
+    } else {
+        EXPECT_EQ(result.output.find("Rufzeichen, "), std::string::npos);
+        EXPECT_TRUE(result.errors.starts_with("Hinweis: ohne Laenderdatei werden nur QSOs mit eigenem Standort "
+                                              "eingetragen; --country DATEI gibt eine an (sonst " +
+                                              default_country_file + ", Debian-Paket hamradio-files)\r\n"));
+    }
 }
 
 // The stations of a log of a few hundred QSOs, converted: each distance and
 // bearing as rotctl's qrb gives them from the same two positions, within
-// the rounding of both and the slightly different Earth radius.
+// the rounding of both and the slightly different Earth radius; and so the
+// entities of a log that has no grid at all.
 TEST_F(AdifImport, ConvertedStationsAgreeWithRotctl)
 {
     const std::string rotctl = testing_support::find_on_path("rotctl");
@@ -125,7 +339,10 @@ TEST_F(AdifImport, ConvertedStationsAgreeWithRotctl)
         GTEST_SKIP() << "needs rotctl (libhamlib-utils)";
     copy_fixture("worked", "worked.adi");
     testing_support::expect_import_agrees_with_rotctl(DIVAVIV_PROGRAM, rotctl, "worked.adi", "JO62QM", dir.path(),
-                                                      200);
+                                                      200, {"--country", "cty.dat"});
+    copy_fixture("lotw_report", "lotw.adi");
+    testing_support::expect_import_agrees_with_rotctl(DIVAVIV_PROGRAM, rotctl, "lotw.adi", "JN58TD", dir.path(), 8,
+                                                      {"--country", "cty.dat"});
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 const std::string usage_lines = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\r\n"
-                                "       DIVAVIV --import LAENDERDATEI|LOG.adi LOCATOR > VUR.DAT\r\n";
+                                "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL]\r\n"
+                                "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]]\r\n";
 
 class DivavivOptions : public testing_support::program_test {
 protected:
@@ -48,6 +49,10 @@ TEST_F(DivavivOptions, TakesOptionsAnywhereBeforeTheirEnd)
     const std::string result = good_result;
     const std::string unknown = "Error: unbekannte Option ";
     const std::string no_map_name = "Error: --map braucht einen Dateinamen\r\n";
+    const std::string no_import_names =
+        "Error: --import braucht eine Datei und den LOCATOR (bei einem Log mit MY_GRIDSQUARE nur die Datei)\r\n";
+    const std::string import_only =
+        "Error: --country, --output, --needed, --band, --mode und --confirmed gelten nur mit --import\r\n";
     const command_case cases[] = {
         // Options before, between and after the names, both forms of a value.
         {{"LISTE.DAT", "--map", "x.svg"}, 0, "", {{"VUR.ERG", result.c_str()}, {"x.svg", is_a_map}, {"--MAP", is_absent}}},
@@ -73,8 +78,14 @@ TEST_F(DivavivOptions, TakesOptionsAnywhereBeforeTheirEnd)
          {{"VUR.ERG", is_absent}}},
         {{"--map", "x.svg", "--radius", "50"}, 2, "Error: --radius braucht eine Zahl von 100 bis 20015\r\n",
          {{"VUR.ERG", is_absent}, {"x.svg", is_absent}}},
-        {{"--import", "LISTE.DAT"}, 2, "Error: --import braucht LAENDERDATEI und LOCATOR\r\n" + usage_lines, {}},
-        {{"--import", "a", "JO40HD", "b"}, 2, "Error: --import braucht LAENDERDATEI und LOCATOR\r\n", {}},
+        {{"--import"}, 2, no_import_names + usage_lines, {}},
+        {{"--import", "a", "JO40HD", "b"}, 2, no_import_names, {}},
+        {{"--country", "c.dat", "LISTE.DAT"}, 2, import_only, {{"VUR.ERG", is_absent}}},
+        {{"LISTE.DAT", "--output", "OUT.DAT"}, 2, import_only, {{"VUR.ERG", is_absent}, {"OUT.DAT", is_absent}}},
+        {{"--confirmed"}, 2, import_only, {{"VUR.ERG", is_absent}}},
+        {{"--import", "a", "--band"}, 2, "Error: --band braucht ein Band (etwa 20m)\r\n", {}},
+        {{"--import", "a", "--output", "--needed", "b"}, 2, "Error: --output braucht einen Dateinamen\r\n",
+         {{"--needed", is_absent}}},
         {{"--import", "a", "JO40HD", "--map", "x.svg"}, 2, "Error: --import schreibt nur die Stationsliste", {}},
     };
     for (const auto& c : cases) {
@@ -204,9 +215,10 @@ TEST_F(DivavivOptions, ImportStopsOnALineWithoutEndInLittleMemory)
         std::string error;
     };
     const endless_case cases[] = {
-        {endless, "Error: cty.dat Zeile 1: Eintragszeile ohne Ende (mehr als 4096 Zeichen)\r\n"},
+        {"Land:  1:  2:  EU:  1.00:  2.00:  0.0:  LL:" + endless,
+         "Error: cty.dat Zeile 1: Eintragszeile ohne Ende (mehr als 4096 Zeichen)\r\n"},
         {country_file + "Land:  1:  2:  EU:  1.00:  2.00:  0.0:  LL:\n    " + endless,
-         "Error: cty.dat Zeile 7: die Aliasliste endet nicht mit ';'\r\n"},
+         "Error: cty.dat Zeile 7: Alias laenger als 256 Zeichen\r\n"},
     };
     for (const auto& c : cases) {
         write_file(dir / "cty.dat", c.file);

@@ -80,6 +80,28 @@ TEST_F(DivavivRun, NamesFromTheCommandLineAreUpperCased)
     EXPECT_TRUE(std::filesystem::exists(dir / "VUR.ERG"));
 }
 
+// On a system that tells case apart, "divaviv calls.dat" once answered that
+// CALLS.DAT could not be read although calls.dat was right there.
+TEST_F(DivavivRun, ListWhoseDosNameIsNotThereIsReadAsTyped)
+{
+    std::filesystem::create_directories(dir / "radio");
+    write_file(dir / "radio" / "calls.dat", station_list(1));
+    auto result = run({"radio/calls.dat", "out.erg"});
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes(banner + jo40hd_line + "radio/calls.dat --> OUT.ERG\r\n" + counts(1, 1) +
+                     "\r\nKonvertierung beendet\r\n",
+                 result.output);
+    EXPECT_EQ(read_file(dir / "OUT.ERG"), good_result);  // the result's name as before
+
+    // The DOS name first, where it is there; neither there: the DOS name is reported.
+    write_file(dir / "radio" / "CALLS.DAT", "My QTH : GF15VC\r\nDL:Germany:14:51.0:10.0:28\r\n");
+    result = run({"radio/calls.dat"});
+    EXPECT_TRUE(result.output.find("radio/CALLS.DAT --> VUR.ERG\r\n") != std::string::npos) << result.output;
+    result = run({"radio/other.dat"});
+    EXPECT_EQ(result.exit_status, 1);
+    expect_bytes(banner + "Error: radio/OTHER.DAT konnte nicht zum Lesen geoeffnet werden\r\n", result.output);
+}
+
 // The directory part was once upper-cased too, so that no file outside an
 // upper-case directory could be used.
 TEST_F(DivavivRun, OnlyTheNamePartIsUpperCased)

@@ -60,16 +60,20 @@ inline std::vector<rotctl_course> rotctl_courses(const std::string& rotctl, cons
     return courses;
 }
 
-// Imports a station list with `program --import SOURCE LOCATOR`, converts it
-// in `directory`, and holds every result line against rotctl's qrb: the
+// Imports a station list with `program --import SOURCE LOCATOR` (and the
+// `extra` arguments), converts it in `directory`, and holds every result
+// line against rotctl's qrb: the
 // same tag; the distance within the rounding of both and rotctl's slightly
 // different Earth radius (under 0.1 km, 0.3 km at the antipode); the bearing
 // within a degree, both being whole degrees, where a bearing is a direction.
 inline void expect_import_agrees_with_rotctl(const std::string& program, const std::string& rotctl,
                                              const std::string& source, const std::string& locator,
-                                             const std::filesystem::path& directory, std::size_t fewest_records)
+                                             const std::filesystem::path& directory, std::size_t fewest_records,
+                                             const std::vector<std::string>& extra = {})
 {
-    auto imported = run_program(program, {"--import", source, locator}, directory);
+    std::vector<std::string> import = {"--import", source, locator};
+    import.insert(import.end(), extra.begin(), extra.end());
+    auto imported = run_program(program, import, directory);
     ASSERT_EQ(imported.exit_status, 0) << imported.errors;
     write_file(directory / "VUR.DAT", imported.output);
     auto converted = run_program(program, {}, directory);

@@ -30,6 +30,19 @@ TEST(RunOptions, TakesEachOptionsValue)
     EXPECT_EQ(import.error, "");
     EXPECT_EQ(import.what, run_options::task::import);
     EXPECT_EQ(import.names, (std::vector<std::string_view>{"cty.dat", "JO62QM"}));
+    EXPECT_FALSE(import.country_file || import.output || import.needed_log || import.confirmed);
+    EXPECT_EQ(import.band + import.mode, "");
+
+    const run_options log = parsed({"--import", "log.adi", "--country=c.dat", "--output", "LOG.DAT", "--band", "20m",
+                                    "--mode=FT4", "--confirmed"});
+    EXPECT_EQ(log.error, "");
+    EXPECT_EQ(log.names, std::vector<std::string_view>{"log.adi"});  // the log may give the locator
+    EXPECT_EQ(log.country_file, "c.dat");
+    EXPECT_EQ(log.output, "LOG.DAT");
+    EXPECT_EQ(log.band, "20m");
+    EXPECT_EQ(log.mode, "FT4");
+    EXPECT_TRUE(log.confirmed);
+    EXPECT_EQ(parsed({"--import", "cty.dat", "JO62QM", "--needed", "log.adi"}).needed_log, "log.adi");
 
     EXPECT_EQ(parsed({"--import", "a", "b", "--version"}).what, run_options::task::version);
     EXPECT_EQ(parsed({"--map", "m", "--help", "--radius", "500"}).what, run_options::task::help);
@@ -48,7 +61,17 @@ TEST(RunOptions, RefusesWhatCannotBeDone)
         {{"--map", "m", "--radius", "3000km"}, "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
         {{"--map", "m", "--radius", "nan"}, "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
         {{"--map", "m", "--title="}, "Error: --title braucht einen Text\n"},
-        {{"--import", "cty.dat"}, "Error: --import braucht LAENDERDATEI und LOCATOR\n"},
+        {{"--import"}, "Error: --import braucht eine Datei und den LOCATOR (bei einem Log mit MY_GRIDSQUARE nur die "
+                       "Datei)\n"},
+        {{"--import", "log.adi", "JO62QM", "x"}, "Error: --import braucht eine Datei und den LOCATOR (bei einem Log "
+                                                 "mit MY_GRIDSQUARE nur die Datei)\n"},
+        {{"--country", "c.dat"}, "Error: --country, --output, --needed, --band, --mode und --confirmed gelten nur mit "
+                                 "--import\n"},
+        {{"--band", "20m", "--map", "m"}, "Error: --country, --output, --needed, --band, --mode und --confirmed "
+                                          "gelten nur mit --import\n"},
+        {{"--import", "log.adi", "--mode="}, "Error: --mode braucht eine Betriebsart (etwa FT8)\n"},
+        {{"--import", "log.adi", "--needed"}, "Error: --needed braucht ein ADIF-Log\n"},
+        {{"--import", "log.adi", "--country"}, "Error: --country braucht den Namen der Laenderdatei\n"},
         {{"--import", "cty.dat", "JO62QM", "--strict"},
          "Error: --import schreibt nur die Stationsliste; --map, --radius, --title und --strict gelten fuer die "
          "Umrechnung\n"},

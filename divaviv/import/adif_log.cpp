@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "adif_log.h"
 
-#include "geometry.h"
 #include "text_basics.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <memory>
-#include <unordered_set>
-#include <vector>
 
 namespace divaviv {
 namespace {
 
-using common::ascii_upper;
 using common::equal_ignoring_case;
-using common::is_blank_or_control;
-using common::trimmed;
 
 // Reads ahead through one fixed buffer; what lies before the cursor may be
 // dropped at the next refill.
@@ -92,174 +84,75 @@ struct name_byte_table {
 };
 constexpr name_byte_table name_bytes;
 
-// The fields of a QSO that are used, in the order of their names below.
-enum used_field { call_field, lat_field, lon_field, grid_field, grid_ext_field, cqz_field, ituz_field,
-                  qth_field, name_field, country_field, used_fields, other_field = used_fields };
+constexpr std::string_view field_names[adif_fields] = {
+    "CALL", "LAT", "LON", "GRIDSQUARE", "GRIDSQUARE_EXT", "CQZ", "ITUZ", "QTH", "NAME", "COUNTRY",
+    "BAND", "MODE", "SUBMODE", "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "MY_GRIDSQUARE"};
 
-constexpr std::string_view used_names[used_fields] = {"CALL", "LAT", "LON", "GRIDSQUARE", "GRIDSQUARE_EXT",
-                                                      "CQZ", "ITUZ", "QTH", "NAME", "COUNTRY"};
-
-used_field field_named(std::string_view name)
+// The field read under `name`, or none.
+adif_value* field_named(adif_qso& qso, std::string_view name)
 {
-    for (int f = 0; f < used_fields; ++f)
-        if (used_names[f].size() == name.size() && equal_ignoring_case(used_names[f], name))
-            return static_cast<used_field>(f);
-    return other_field;
-}
-
-struct field_value {
-    std::string data;
-    bool present = false;
-    bool too_long = false;
-};
-
-// ADIF's "XDDD MM.MMM": N/S for a latitude, E/W for a longitude, then
-// degrees, a space and minutes below 60. Signed degrees, north and east
-// positive.
-bool adif_degrees(std::string_view text, char positive, char negative, double limit, double& value)
-{
-    text = trimmed(text);
-    if (text.empty())
-        return false;
-    char hemisphere = ascii_upper(text.front());
-    if (hemisphere != positive && hemisphere != negative)
-        return false;
-    text.remove_prefix(1);
-    std::size_t space = text.find(' ');
-    if (space == std::string_view::npos || space == 0 || space > 3)
-        return false;
-    std::string_view whole = text.substr(0, space), minutes = trimmed(text.substr(space));
-    int degrees = 0;
-    for (char c : whole) {
-        if (c < '0' || c > '9')
-            return false;
-        degrees = degrees * 10 + (c - '0');
-    }
-    std::size_t point = minutes.find('.');
-    std::string_view minute_digits = minutes.substr(0, point);
-    if (minute_digits.empty() || minute_digits.size() > 2 ||
-        minute_digits.find_first_not_of("0123456789") != std::string_view::npos)
-        return false;
-    if (point != std::string_view::npos &&
-        (point + 1 == minutes.size() ||
-         minutes.substr(point + 1).find_first_not_of("0123456789") != std::string_view::npos))
-        return false;
-    double minute = 0;
-    auto [end, error] = std::from_chars(minutes.data(), minutes.data() + minutes.size(), minute);
-    if (error != std::errc() || end != minutes.data() + minutes.size() || minute >= 60.0)
-        return false;
-    double magnitude = degrees + minute / 60.0;
-    if (magnitude > limit)
-        return false;
-    value = hemisphere == positive ? magnitude : -magnitude;
-    return true;
-}
-
-// A zone: decimal digits up to `limit`, 0 where the field is missing or empty.
-bool adif_zone(const field_value& field, int limit, int& zone)
-{
-    zone = 0;
-    std::string_view text = trimmed(field.data);
-    if (!field.present || text.empty())
-        return true;
-    if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string_view::npos)
-        return false;
-    for (char c : text)
-        zone = zone * 10 + (c - '0');
-    return zone <= limit;
-}
-
-// Degrees with four decimals (about 10 m), "-0.0000" written unsigned.
-std::string four_decimals(double degrees)
-{
-    std::string text = common::fixed_point(degrees, 4);
-    return text == "-0.0000" ? text.substr(1) : text;
-}
-
-// The name as the station list can hold it: its separators turned into
-// commas, control bytes into spaces, no blanks around it.
-std::string list_name(std::string_view text)
-{
-    std::string name(text);
-    for (char& c : name) {
-        if (c == ':' || c == ';')
-            c = ',';
-        else if (byte(&c) < 0x20 || c == 0x7F)
-            c = ' ';
-    }
-    std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return name.substr(first, name.find_last_not_of(' ') + 1 - first);
-}
-
-// The call as a finding shows it.
-std::string shown_call(std::string_view text)
-{
-    std::string call(trimmed(text).substr(0, 32));
-    for (char& c : call)
-        c = is_blank_or_control(c) ? ' ' : ascii_upper(c);
-    return call;
+    for (std::size_t f = 0; f < adif_fields; ++f)
+        if (field_names[f].size() == name.size() && equal_ignoring_case(field_names[f], name))
+            return &qso.fields[f];
+    return nullptr;
 }
 
 class log_reader {
 public:
-    explicit log_reader(common::byte_source& source) : in_(source) {}
+    log_reader(common::byte_source& source, adif_qso_sink& sink) : in_(source), sink_(sink) {}
 
-    adif_log read();
+    import_error read();
 
 private:
     enum class step { go_on, stop };
     step next_tag();
-    step take_value(std::uint64_t length, field_value* into, std::int64_t start);
-    void end_qso(bool terminated);
-    std::string take_station();
-    void note(std::string what);
+    step take_value(std::uint64_t length, adif_value* into, std::int64_t start);
+    void end_qso(adif_record_end end);
     void clear_fields();
     step fail(std::int64_t at, const char* what);
 
     input_buffer in_;
-    adif_log log_;
-    field_value fields_[used_fields];
+    adif_qso_sink& sink_;
+    adif_qso qso_;
     bool any_field_ = false;  // a field has been read since the last <EOR> or <EOH>
-    std::unordered_set<std::string> seen_;  // call and position of every station kept
+    import_error error_;
 };
 
-adif_log log_reader::read()
+import_error log_reader::read()
 {
     while (next_tag() == step::go_on) {
     }
     // After a failed read nothing that follows can be trusted, a format
     // error seen at the end of what came included.
-    if (in_.failed()) {
-        log_.outcome = adif_outcome::read_failed;
-        return std::move(log_);
-    }
-    if (log_.outcome == adif_outcome::format_error)
-        return std::move(log_);
-    if (any_field_)
-        end_qso(false);
-    if (log_.records.empty())
-        log_.outcome = adif_outcome::no_position;
-    return std::move(log_);
+    if (in_.failed())
+        return {import_error::kind::unreadable, "", 0, {}};
+    if (error_.what_kind == import_error::kind::none && any_field_)
+        end_qso(adif_record_end::end_of_file);
+    return error_;
 }
 
 log_reader::step log_reader::fail(std::int64_t at, const char* what)
 {
-    log_.outcome = adif_outcome::format_error;
-    log_.error_byte = at;
-    log_.error = what;
+    error_ = {import_error::kind::syntax, "Byte", at, what};
     return step::stop;
 }
 
 void log_reader::clear_fields()
 {
-    for (field_value& field : fields_) {
+    for (adif_value& field : qso_.fields) {
         field.data.clear();
         field.present = false;
         field.too_long = false;
     }
     any_field_ = false;
+}
+
+void log_reader::end_qso(adif_record_end end)
+{
+    ++qso_.number;
+    qso_.end = end;
+    sink_.take(qso_);
+    clear_fields();
 }
 
 // Finds the next '<' and reads what it starts: a field with its data, a
@@ -296,7 +189,7 @@ log_reader::step log_reader::next_tag()
     if (*p == '>') {
         in_.cursor = p + 1;
         if (equal_ignoring_case(name, "EOR")) {
-            end_qso(true);
+            end_qso(adif_record_end::eor);
         } else if (equal_ignoring_case(name, "EOH")) {
             clear_fields();  // what came before was the header
         }
@@ -317,8 +210,12 @@ log_reader::step log_reader::next_tag()
             return fail(start, "Feldangabe nicht lesbar");
     }
     in_.cursor = p + 1;
-    used_field field = field_named(name);
-    field_value* into = field == other_field ? nullptr : &fields_[field];
+    adif_value* into = field_named(qso_, name);
+    if (into && into->present) {
+        // The record before lost its <EOR>: this field begins the next QSO.
+        qso_.repeated = static_cast<adif_field>(into - qso_.fields);
+        end_qso(adif_record_end::repeated_field);
+    }
     if (into) {
         into->data.clear();
         into->present = true;
@@ -330,7 +227,7 @@ log_reader::step log_reader::next_tag()
 
 // The data of one field: `length` bytes, or `length` characters where the
 // bytes would end inside a character. Kept in `into` where not null.
-log_reader::step log_reader::take_value(std::uint64_t length, field_value* into, std::int64_t start)
+log_reader::step log_reader::take_value(std::uint64_t length, adif_value* into, std::int64_t start)
 {
     std::uint64_t bytes = 0, characters = 0;
     bool by_characters = false;
@@ -378,105 +275,51 @@ log_reader::step log_reader::take_value(std::uint64_t length, field_value* into,
     return step::go_on;
 }
 
-void log_reader::note(std::string what)
-{
-    if (log_.findings.size() < findings_kept)
-        log_.findings.push_back({log_.qsos, shown_call(fields_[call_field].data), std::move(what)});
-    else
-        ++log_.findings_not_kept;
-}
+bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool digit(char c) { return c >= '0' && c <= '9'; }
 
-void log_reader::end_qso(bool terminated)
+bool holds_a_field_or_marker(std::string_view text)
 {
-    ++log_.qsos;
-    if (!terminated)
-        note("kein <EOR> am Dateiende, trotzdem gelesen");
-    if (std::string reason = take_station(); !reason.empty())
-        note(std::move(reason));
-    clear_fields();
-}
-
-// Adds the station of the QSO in the fields unless its call and position
-// are known already (the first QSO with a station gives its name and
-// zones); or says why the QSO is passed over.
-std::string log_reader::take_station()
-{
-    for (int f = 0; f < used_fields; ++f)
-        if (fields_[f].too_long)
-            return std::string(used_names[f]) + " laenger als " + std::to_string(adif_value_limit) + " Bytes";
-    std::string_view call = trimmed(fields_[call_field].data);
-    if (call.empty())
-        return "kein Rufzeichen (CALL)";
-    for (char c : call)
-        if (is_blank_or_control(c) || c == ':' || c == ';')
-            return "Rufzeichen mit Leer- oder Trennzeichen";
-    int cq = 0, itu = 0;
-    if (!adif_zone(fields_[cqz_field], 40, cq))
-        return "CQZ nicht lesbar";
-    if (!adif_zone(fields_[ituz_field], 90, itu))
-        return "ITUZ nicht lesbar";
-
-    double north = 0, east = 0;
-    bool located = fields_[lat_field].present && fields_[lon_field].present &&
-                   adif_degrees(fields_[lat_field].data, 'N', 'S', 90.0, north) &&
-                   adif_degrees(fields_[lon_field].data, 'E', 'W', 180.0, east);
-    if (!located && fields_[grid_field].present) {
-        // An extension that is no locator leaves the square it extends.
-        std::string_view grid = trimmed(fields_[grid_field].data);
-        char longer[10];
-        std::size_t size = grid.copy(longer, sizeof longer);
-        if (grid.size() == 8 && fields_[grid_ext_field].present)
-            size += trimmed(fields_[grid_ext_field].data).copy(longer + size, sizeof longer - size);
-        locator_position centre;
-        located = parse_locator(std::string_view(longer, size), centre) || parse_locator(grid, centre);
-        east = centre.longitude;
-        north = centre.latitude;
-        if (!located)
-            return grid.size() == 2 ? "GRIDSQUARE mit 2 Zeichen zu grob" : "GRIDSQUARE ist kein Locator";
+    const std::size_t size = text.size();
+    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
+        std::size_t p = at + 1;
+        if (p == size || !letter(text[p]))
+            continue;
+        while (p < size && (letter(text[p]) || digit(text[p]) || text[p] == '_'))
+            ++p;
+        if (p < size && (text[p] == '>' || (text[p] == ':' && p + 1 < size && digit(text[p + 1]))))
+            return true;
     }
-    if (!located)
-        return fields_[lat_field].present || fields_[lon_field].present ? "LAT/LON nicht lesbar"
-                                                                        : "kein Standort (LAT/LON, GRIDSQUARE)";
-
-    // One station per call and position as written.
-    const std::string tag = common::upper_cased(call), latitude = four_decimals(north), longitude = four_decimals(east);
-    if (!seen_.insert(tag + ':' + latitude + ':' + longitude).second)
-        return {};
-
-    std::string name;
-    for (used_field f : {qth_field, name_field, country_field})
-        if (fields_[f].present && !(name = list_name(fields_[f].data)).empty())
-            break;
-    if (name.empty())
-        name = tag;
-    std::string record = tag + ':' + name + ':' + std::to_string(cq) + ':' + latitude + ':' + longitude + ':' +
-                         std::to_string(itu);
-    log_.records.push_back(std::move(record));
-    return {};
+    return false;
 }
 
 }  // namespace
+
+std::string_view adif_field_name(adif_field field) { return field_names[static_cast<std::size_t>(field)]; }
 
 bool looks_like_adif(std::string_view first_bytes)
 {
     // A country file may hold a '<' too: an alias's own position, as in
     // "=W1AW<41.7/72.7>", starts with a digit or a sign. ADIF's fields and
     // markers start with a letter and go on to a ':' and a length, or a '>'.
-    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    const std::size_t size = first_bytes.size();
-    for (std::size_t at = first_bytes.find('<'); at != std::string_view::npos; at = first_bytes.find('<', at + 1)) {
-        std::size_t p = at + 1;
-        if (p == size || !letter(first_bytes[p]))
-            continue;
-        while (p < size && (letter(first_bytes[p]) || digit(first_bytes[p]) || first_bytes[p] == '_'))
-            ++p;
-        if (p < size && (first_bytes[p] == '>' || (first_bytes[p] == ':' && p + 1 < size && digit(first_bytes[p + 1]))))
-            return true;
+    if (holds_a_field_or_marker(first_bytes))
+        return true;
+    std::string_view text = first_bytes;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    // The first line that is not blank, as far as it is there; an entity
+    // line has eight colons, of which a damaged one keeps most.
+    for (;;) {
+        const std::size_t line_feed = text.find('\n');
+        const std::string_view line = text.substr(0, line_feed);
+        if (!common::trimmed(line).empty())
+            return std::count(line.begin(), line.end(), ':') < 7;
+        if (line_feed == std::string_view::npos)
+            return false;  // nothing but blanks: no log, and for the country file to report
+        text.remove_prefix(line_feed + 1);
     }
-    return false;
 }
 
-adif_log read_adif_log(common::byte_source& source) { return log_reader(source).read(); }
+import_error read_adif_qsos(common::byte_source& source, adif_qso_sink& sink) { return log_reader(source, sink).read(); }
 
 }  // namespace divaviv

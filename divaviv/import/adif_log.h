@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
-// A radio log in ADIF's tag format (.adi), read into station-list records:
-// one per worked station and position.
+// A radio log in ADIF's tag format (.adi), read QSO by QSO.
 //
 // The file: optional free text and fields ended by <EOH> (the header), then
 // records of fields <NAME:LENGTH>data or <NAME:LENGTH:TYPE>data, each record
@@ -10,68 +9,75 @@
 // counted in bytes would end inside a multi-byte UTF-8 character, the writer
 // counted characters, and the data is taken as that many characters.
 //
-// Per QSO the fields used are, in their order of preference:
-//   tag       CALL, upper-cased
-//   position  LAT and LON ("XDDD MM.MMM", X = N/S/E/W) where both are readable,
-//             else the centre of GRIDSQUARE (4, 6 or 8 characters; an 8 one
-//             extended by GRIDSQUARE_EXT, the first 10 characters used)
-//   zones     CQZ and ITUZ, 0 where missing
-//   name      QTH, else NAME, else COUNTRY, else the call
+// A record that lost its <EOR> would take the next QSO's fields over its
+// own: a field that comes a second time in one record therefore starts the
+// next QSO.
 #pragma once
 
 #include "byte_stream.h"
+#include "import_result.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace divaviv {
 
 // Whether a file whose first adif_sniff_bytes bytes (or all of a shorter
-// file) are `first_bytes` is an ADIF log rather than a country file: it
-// holds a field or marker, "<letters:digit" or "<letters>". A country file
-// has none: its only '<' opens a position such as "<41.7/72.7>".
+// file) are `first_bytes` is an ADIF log rather than a country file. It is
+// one when they hold a field or marker ("<letters:digit", "<letters>"; a
+// country file's only '<' opens a position such as "<41.7/72.7>"), and also
+// when its first line that is not blank is free text, however long the
+// header runs: a country file begins with an entity line, whose eight
+// fields end in colons.
 inline constexpr std::size_t adif_sniff_bytes = 4096;
 bool looks_like_adif(std::string_view first_bytes);
 
-// A data value of a field that is used may be this long; a longer one makes
-// its QSO unreadable (other fields are passed over whatever their length).
+// A data value of a field that is read may be this long; a longer one is
+// kept as too long (other fields are passed over whatever their length).
 inline constexpr std::size_t adif_value_limit = 65536;
 
-// A QSO passed over, or taken with a doubt.
-struct adif_finding {
-    std::int64_t qso = 0;  // counted from 1, in the order of the file
-    std::string call;      // upper-cased, control bytes as spaces; empty without a CALL
-    std::string what;      // in the words of the program's messages
+// The fields of a QSO that are read; their names are in adif_field_name().
+enum class adif_field {
+    call, lat, lon, gridsquare, gridsquare_ext, cqz, ituz, qth, name, country,
+    band, mode, submode, qsl_rcvd, lotw_qsl_rcvd, eqsl_qsl_rcvd, my_gridsquare,
+};
+inline constexpr std::size_t adif_fields = 17;
+std::string_view adif_field_name(adif_field field);
+
+struct adif_value {
+    std::string data;
+    bool present = false;
+    bool too_long = false;  // longer than adif_value_limit; data is then empty
 };
 
-enum class adif_outcome {
-    stations,     // records holds at least one station
-    no_position,  // the log holds no QSO with a usable position
-    format_error, // error says where and what
-    read_failed,  // the source reported a read error
+// How a QSO's record ended.
+enum class adif_record_end {
+    eor,
+    end_of_file,     // the last record, without <EOR>
+    repeated_field,  // `repeated` came a second time: it begins the next QSO
 };
 
-struct adif_log {
-    adif_outcome outcome = adif_outcome::stations;
-    // "CALL:name:CQ zone:latitude:longitude:ITU zone", latitude north- and
-    // longitude east-positive in degrees with four decimals (about 10 m),
-    // one per distinct call and position, in the order first seen.
-    std::vector<std::string> records;
-    std::int64_t qsos = 0;                 // records read, the last one without <EOR> included
-    std::vector<adif_finding> findings;    // the first findings_kept, in file order
-    std::int64_t findings_not_kept = 0;    // and how many more there were
-    std::int64_t error_byte = 0;           // format_error: offset from 0 of the field's '<'
-    std::string error;                     // format_error: what
+struct adif_qso {
+    std::int64_t number = 0;  // counted from 1, in the order of the file
+    adif_value fields[adif_fields];
+    adif_record_end end = adif_record_end::eor;
+    adif_field repeated = adif_field::call;
+
+    const adif_value& operator[](adif_field field) const { return fields[static_cast<std::size_t>(field)]; }
 };
 
-inline constexpr std::size_t findings_kept = 20;
+class adif_qso_sink {
+public:
+    virtual ~adif_qso_sink() = default;
+    virtual void take(const adif_qso& qso) = 0;
+};
 
-// Reads the whole log from `source` through a fixed buffer; memory grows
-// with the number of distinct stations only. A format error ends the reading
-// at once, and then records are not to be used.
-adif_log read_adif_log(common::byte_source& source);
+// Reads the whole log from `source` through a fixed buffer and hands every
+// QSO to `sink` as it ends. A format error (a syntax error by byte, the
+// offset of the field's '<') ends the reading at once, as does a read
+// error; QSOs handed over before then are not to be used.
+import_error read_adif_qsos(common::byte_source& source, adif_qso_sink& sink);
 
 }  // namespace divaviv

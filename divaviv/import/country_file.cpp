@@ -55,7 +55,8 @@ std::string negated(std::string_view degrees)
     if (negative || degrees.front() == '+')
         degrees.remove_prefix(1);
     bool zero = degrees.find_first_not_of("0.") == std::string_view::npos;
-    return (negative || zero ? "" : "-") + std::string(degrees);
+    std::string text(negative || zero ? "" : "-");
+    return text.append(degrees);
 }
 
 // Characters that would end a field, or the record, in a station list.
@@ -70,8 +71,16 @@ bool has_control_byte(std::string_view text)
     return false;
 }
 
-// The entity line as a record, or the reason it is none.
-std::string entity_record(std::string_view line, std::string& record)
+int zone_number(std::string_view digits)
+{
+    int value = 0;
+    for (char c : digits)
+        value = value * 10 + (c - '0');
+    return value;
+}
+
+// The entity line's fields, or the reason it is none.
+std::string entity_fields(std::string_view line, country_entity& entity)
 {
     std::string_view fields[8];
     for (std::string_view& field : fields) {
@@ -99,68 +108,179 @@ std::string entity_record(std::string_view line, std::string& record)
         return "Laenge nicht lesbar";
     if (prefix.empty() || prefix.find(' ') != std::string_view::npos || splits_a_field(prefix))
         return "Praefix fehlt oder enthaelt ein Trennzeichen";
-    record.assign(prefix).append(":").append(name).append(":").append(cq).append(":").append(latitude);
-    record.append(":").append(negated(longitude)).append(":").append(itu);
+    entity.tag = prefix;
+    entity.name = name;
+    entity.tail = ":" + cq + ":" + std::string(latitude) + ":" + negated(longitude) + ":" + itu;
+    entity.cq_zone = zone_number(cq);
+    entity.itu_zone = zone_number(itu);
     return {};
 }
 
-}  // namespace
-
-namespace {
+// One alias: its call or prefix upper-cased, whether it is a whole call,
+// and its zones after its overrides; or false where it does not read.
+bool read_alias(std::string_view alias, std::string& key, bool& exact, call_entity& target)
+{
+    exact = !alias.empty() && alias.front() == '=';
+    if (exact)
+        alias.remove_prefix(1);
+    constexpr std::string_view brackets = "()[]<>{}~";
+    std::string_view call = alias.substr(0, alias.find_first_of(brackets));
+    if (call.empty())
+        return false;
+    key = common::upper_cased(call);
+    alias.remove_prefix(call.size());
+    while (!alias.empty()) {
+        const std::size_t kind = brackets.find(alias.front());
+        if (kind == std::string_view::npos || kind % 2 != 0)
+            return false;  // no override, or a closing bracket without its opening one
+        const char closing = alias.front() == '~' ? '~' : brackets[kind + 1];
+        const std::size_t end = alias.find(closing, 1);
+        if (end == std::string_view::npos)
+            return false;
+        const std::string_view inside = alias.substr(1, end - 1);
+        std::string digits;
+        switch (alias.front()) {
+        case '(':
+            if (!zone(inside, digits))
+                return false;
+            target.cq_zone = zone_number(digits);
+            break;
+        case '[':
+            if (!zone(inside, digits))
+                return false;
+            target.itu_zone = zone_number(digits);
+            break;
+        case '<': {
+            const std::size_t slash = inside.find('/');
+            if (slash == std::string_view::npos || !degrees(inside.substr(0, slash), 90.0) ||
+                !degrees(inside.substr(slash + 1), 180.0))
+                return false;
+            break;
+        }
+        case '{':
+            if (inside.empty())
+                return false;
+            break;
+        default:  // '~', hours from UTC
+            if (!degrees(inside, 24.0))
+                return false;
+            break;
+        }
+        alias.remove_prefix(end + 1);
+    }
+    return true;
+}
 
 // An entity line is a few dozen characters; one this long has no end.
 constexpr std::size_t longest_entity_line = 4096;
 // Alias lines are read through in pieces of this many characters, never held.
 constexpr std::size_t alias_piece = 256;
 
-struct found_line {
-    std::int64_t number = 0;  // counted by line feeds, from 1
-    char alias_end = '\0';    // an alias line's last character; none for an entity line
-};
-
-class country_file_lines {
+class country_file_reader {
 public:
-    explicit country_file_lines(common::text_reader& reader) : reader_(reader) {}
-
-    // The next line that is not blank; false at the end of the data (or at
-    // a read error, which the caller sees in the reader).
-    bool next(found_line& found)
+    country_file_reader(common::text_reader& reader, country_table& table, import_result& result)
+        : reader_(reader), table_(table), result_(result)
     {
-        for (;;) {
-            found = {reader_.line_feeds() + 1, '\0'};
-            if (!reader_.next_line_copy(piece_, alias_piece))
-                return false;
-            if (!trimmed(piece_).empty() && !is_blank(piece_.front()))
-                return true;  // an entity line: its first piece
-            // An alias line, or a blank one: through to its end.
-            while (true) {
-                found.alias_end = last_non_blank(piece_, found.alias_end);
-                if (line_ended(found.number) || !reader_.next_line_copy(piece_, alias_piece))
-                    break;
-            }
-            if (found.alias_end != '\0')
-                return true;
-        }
     }
 
-    // The rest of an entity line after its first piece; false when it has
-    // no end within the longest line there can be.
-    bool entity_line(std::int64_t number, std::string& line)
+    void read()
     {
-        line = piece_;
-        while (!line_ended(number)) {
-            if (line.size() >= longest_entity_line || !reader_.next_line_copy(piece_, alias_piece))
-                return line.size() < longest_entity_line;
-            line += piece_;
+        bool aliases_open = false;  // the last entity's alias list has not ended with ';'
+        std::int64_t last_line = 0;
+        for (;;) {
+            const std::int64_t number = reader_.line_feeds() + 1;
+            if (!reader_.next_line_copy(piece_, alias_piece))
+                break;
+            if (!trimmed(piece_).empty() && !is_blank(piece_.front())) {
+                last_line = number;
+                if (aliases_open)
+                    return fail(number, "die Aliasliste davor endet nicht mit ';'");
+                if (!entity(number))
+                    return;
+                aliases_open = true;
+                continue;
+            }
+            char last = '\0';  // the line's last character that is not blank
+            if (!alias_line(number, aliases_open, last))
+                return;
+            if (last != '\0') {
+                last_line = number;
+                aliases_open = last != ';';
+            }
         }
-        return true;
+        if (aliases_open)
+            fail(last_line, "die Aliasliste endet nicht mit ';'");
     }
 
 private:
-    static char last_non_blank(std::string_view text, char before)
+    // The entity line whose first piece has been read.
+    bool entity(std::int64_t number)
     {
-        std::string_view kept = trimmed(text);
-        return kept.empty() ? before : kept.back();
+        std::string line = piece_;
+        while (!line_ended(number)) {
+            if (line.size() >= longest_entity_line || !reader_.next_line_copy(piece_, alias_piece))
+                break;
+            line += piece_;
+        }
+        if (line.size() >= longest_entity_line && !line_ended(number)) {
+            fail(number, "Eintragszeile ohne Ende (mehr als " + std::to_string(longest_entity_line) + " Zeichen)");
+            return false;
+        }
+        country_entity entity;
+        if (std::string what = entity_fields(line, entity); !what.empty()) {
+            fail(number, what);
+            return false;
+        }
+        result_.records.push_back(entity.record(entity.name));
+        table_.entities.push_back(std::move(entity));
+        return true;
+    }
+
+    // An alias line, or a blank one, whose first piece has been read:
+    // through to its end, its aliases into the table as they end.
+    bool alias_line(std::int64_t number, bool aliases_open, char& last)
+    {
+        for (;;) {
+            for (char c : piece_) {
+                if (!common::is_blank_or_control(c)) {
+                    if (last == '\0' && !aliases_open) {
+                        fail(number, table_.entities.empty() ? "Aliaszeile vor dem ersten Eintrag"
+                                                             : "Aliaszeile nach dem ';' des Eintrags");
+                        return false;
+                    }
+                    last = c;
+                }
+                if (common::is_blank_or_control(c) || c == ',' || c == ';') {
+                    if (!end_alias(number))
+                        return false;
+                } else if (alias_.size() == longest_alias) {
+                    fail(number, "Alias laenger als " + std::to_string(longest_alias) + " Zeichen");
+                    return false;
+                } else {
+                    alias_ += c;
+                }
+            }
+            if (line_ended(number) || !reader_.next_line_copy(piece_, alias_piece))
+                break;
+        }
+        return end_alias(number);
+    }
+
+    bool end_alias(std::int64_t number)
+    {
+        if (alias_.empty())
+            return true;
+        const std::size_t index = table_.entities.size() - 1;
+        call_entity target{index, table_.entities[index].cq_zone, table_.entities[index].itu_zone};
+        std::string key;
+        bool exact = false;
+        if (!read_alias(alias_, key, exact, target)) {
+            fail(number, "Alias nicht lesbar");
+            return false;
+        }
+        (exact ? table_.exact_calls : table_.prefixes).emplace(std::move(key), target);
+        alias_.clear();
+        return true;
     }
 
     // The line that began as line `number` has been read up to its line feed or the end.
@@ -169,52 +289,34 @@ private:
         return reader_.line_feeds() + 1 > number || reader_.peek() == common::text_reader::end_of_data;
     }
 
+    void fail(std::int64_t line, std::string what)
+    {
+        result_.error = {import_error::kind::syntax, "Zeile", line, std::move(what)};
+    }
+
     common::text_reader& reader_;
+    country_table& table_;
+    import_result& result_;
     std::string piece_;
+    std::string alias_;  // the alias being read
 };
 
 }  // namespace
 
-bool read_country_file(common::text_reader& reader, std::vector<std::string>& records, country_file_error& error)
+import_result read_country_file(common::text_reader& reader, country_table& table)
 {
+    import_result result;
     // Windows editors put a byte-order mark first.
     reader.skip_marker_at_start("\xEF\xBB\xBF");
-    country_file_lines lines(reader);
-    bool aliases_open = false;  // the last entity's alias list has not ended with ';'
-    std::int64_t last_line = 0;
-    for (found_line found; lines.next(found);) {
-        const std::int64_t number = found.number;
-        last_line = number;
-        if (found.alias_end != '\0') {
-            if (!aliases_open) {
-                error = {number, records.empty() ? "Aliaszeile vor dem ersten Eintrag"
-                                                 : "Aliaszeile nach dem ';' des Eintrags"};
-                return false;
-            }
-            aliases_open = found.alias_end != ';';
-            continue;
-        }
-        if (aliases_open) {
-            error = {number, "die Aliasliste davor endet nicht mit ';'"};
-            return false;
-        }
-        std::string line, record;
-        if (!lines.entity_line(number, line)) {
-            error = {number, "Eintragszeile ohne Ende (mehr als " + std::to_string(longest_entity_line) + " Zeichen)"};
-            return false;
-        }
-        if (std::string what = entity_record(line, record); !what.empty()) {
-            error = {number, what};
-            return false;
-        }
-        records.push_back(std::move(record));
-        aliases_open = true;
-    }
-    if (aliases_open) {
-        error = {last_line, "die Aliasliste endet nicht mit ';'"};
-        return false;
-    }
-    return true;
+    country_file_reader(reader, table, result).read();
+    // A read error ends the lines early; what it left unfinished is no syntax error.
+    if (reader.failed())
+        result.error = {import_error::kind::unreadable, "", 0, {}};
+    else if (!result.failed() && table.entities.empty())
+        result.error = {import_error::kind::empty, "", 0, "enthaelt keinen Eintrag"};
+    if (result.failed())
+        result.records.clear();
+    return result;
 }
 
 }  // namespace divaviv

@@ -1,0 +1,458 @@
+// SPDX-License-Identifier: MIT
+#include "log_stations.h"
+
+#include "call_lookup.h"
+#include "geometry.h"
+#include "text_basics.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace divaviv {
+namespace {
+
+using common::ascii_upper;
+using common::equal_ignoring_case;
+using common::is_blank_or_control;
+using common::trimmed;
+
+// ADIF's "XDDD MM.MMM": N/S for a latitude, E/W for a longitude, then
+// degrees, a space and minutes below 60. Signed degrees, north and east
+// positive.
+bool adif_degrees(std::string_view text, char positive, char negative, double limit, double& value)
+{
+    text = trimmed(text);
+    if (text.empty())
+        return false;
+    char hemisphere = ascii_upper(text.front());
+    if (hemisphere != positive && hemisphere != negative)
+        return false;
+    text.remove_prefix(1);
+    std::size_t space = text.find(' ');
+    if (space == std::string_view::npos || space == 0 || space > 3)
+        return false;
+    std::string_view whole = text.substr(0, space), minutes = trimmed(text.substr(space));
+    int degrees = 0;
+    for (char c : whole) {
+        if (c < '0' || c > '9')
+            return false;
+        degrees = degrees * 10 + (c - '0');
+    }
+    std::size_t point = minutes.find('.');
+    std::string_view minute_digits = minutes.substr(0, point);
+    if (minute_digits.empty() || minute_digits.size() > 2 ||
+        minute_digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    if (point != std::string_view::npos &&
+        (point + 1 == minutes.size() ||
+         minutes.substr(point + 1).find_first_not_of("0123456789") != std::string_view::npos))
+        return false;
+    double minute = 0;
+    auto [end, error] = std::from_chars(minutes.data(), minutes.data() + minutes.size(), minute);
+    if (error != std::errc() || end != minutes.data() + minutes.size() || minute >= 60.0)
+        return false;
+    double magnitude = degrees + minute / 60.0;
+    if (magnitude > limit)
+        return false;
+    value = hemisphere == positive ? magnitude : -magnitude;
+    return true;
+}
+
+// A zone: decimal digits up to `limit`; none where the field is missing or
+// empty. False when it cannot be read.
+bool adif_zone(const adif_value& field, int limit, std::optional<int>& zone)
+{
+    zone.reset();
+    std::string_view text = trimmed(field.data);
+    if (!field.present || text.empty())
+        return true;
+    if (text.size() > 3 || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    int value = 0;
+    for (char c : text)
+        value = value * 10 + (c - '0');
+    zone = value;
+    return value <= limit;
+}
+
+// Degrees with four decimals (about 10 m), "-0.0000" written unsigned.
+std::string four_decimals(double degrees)
+{
+    std::string text = common::fixed_point(degrees, 4);
+    return text == "-0.0000" ? text.substr(1) : text;
+}
+
+// The name as the station list can hold it: its separators turned into
+// commas, control bytes into spaces, no blanks around it.
+std::string list_name(std::string_view text)
+{
+    std::string name(text);
+    for (char& c : name) {
+        if (c == ':' || c == ';')
+            c = ',';
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    }
+    std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return name.substr(first, name.find_last_not_of(' ') + 1 - first);
+}
+
+// The call as a finding shows it.
+std::string shown_call(const adif_value& call)
+{
+    std::string shown(trimmed(call.data).substr(0, 32));
+    for (char& c : shown)
+        c = is_blank_or_control(c) ? ' ' : ascii_upper(c);
+    return shown;
+}
+
+// Why a call cannot be a tag, or nothing.
+const char* call_fault(std::string_view call)
+{
+    if (call.empty())
+        return "kein Rufzeichen (CALL)";
+    for (char c : call)
+        if (is_blank_or_control(c) || c == ':' || c == ';')
+            return "Rufzeichen mit Leer- oder Trennzeichen";
+    return nullptr;
+}
+
+bool says(const adif_value& field, std::string_view wanted)
+{
+    return field.present && equal_ignoring_case(trimmed(field.data), wanted);
+}
+
+bool confirmed_by(const adif_value& field) { return says(field, "Y") || says(field, "V"); }
+
+// What both passes over a log do with each QSO first.
+class log_pass : public adif_qso_sink {
+protected:
+    explicit log_pass(const qso_selection& selection) : selection_(selection) {}
+
+    // Counts the QSO and notes how its record ended; false when the
+    // selection passes it over.
+    bool select(const adif_qso& qso)
+    {
+        result_.qsos.read = qso.number;
+        if (split_.qso != 0) {
+            // Now that the second call is known.
+            const std::string call = shown_call(qso[adif_field::call]);
+            note(split_.qso, split_.call,
+                 std::string(adif_field_name(split_.field)) + " ein zweites Mal ohne <EOR> davor, ab dort QSO " +
+                     std::to_string(qso.number) + (call.empty() ? "" : " (" + call + ")"));
+            split_.qso = 0;
+        }
+        if (qso.end == adif_record_end::repeated_field)
+            split_ = {qso.number, shown_call(qso[adif_field::call]), qso.repeated};
+        if (qso.end == adif_record_end::end_of_file)
+            note(qso.number, shown_call(qso[adif_field::call]), "kein <EOR> am Dateiende, trotzdem gelesen");
+        if (!selection_.keeps(qso))
+            return false;
+        ++result_.qsos.selected;
+        return true;
+    }
+
+    void note(std::int64_t qso, std::string call, std::string what)
+    {
+        if (result_.findings.size() < findings_kept)
+            result_.findings.push_back({qso, std::move(call), std::move(what)});
+        else
+            ++result_.findings_not_kept;
+    }
+
+    // The result after the whole log, or after `error`.
+    bool ended_well(const import_error& error)
+    {
+        if (error.what_kind == import_error::kind::none)
+            return true;
+        result_ = {};
+        result_.error = error;
+        return false;
+    }
+
+    import_result result_;
+
+private:
+    const qso_selection& selection_;
+    struct {
+        std::int64_t qso = 0;  // 0: no record split
+        std::string call;
+        adif_field field = adif_field::call;
+    } split_;
+};
+
+// The fields that give a QSO's station; a value too long for one of them
+// leaves the QSO out.
+constexpr adif_field station_fields[] = {adif_field::call, adif_field::lat,  adif_field::lon, adif_field::gridsquare,
+                                         adif_field::gridsquare_ext, adif_field::cqz, adif_field::ituz,
+                                         adif_field::qth, adif_field::name, adif_field::country};
+
+class station_pass final : public log_pass {
+public:
+    station_pass(const country_table* countries, const qso_selection& selection)
+        : log_pass(selection), countries_(countries)
+    {
+    }
+
+    void take(const adif_qso& qso) override
+    {
+        count_own_locator(qso);
+        if (select(qso))
+            place(qso);
+    }
+
+    import_result finish(const import_error& error);
+
+private:
+    struct call_state {
+        std::optional<call_entity> entity;
+        bool own_position = false;  // in any QSO
+        std::int64_t qsos_without_position = 0;  // selected and not left out for a fault of their own
+        // Findings of QSOs without a position, for as long as the call may stay unplaced.
+        std::vector<import_finding> held;
+        std::int64_t held_not_kept = 0;
+    };
+
+    void place(const adif_qso& qso);
+    call_state& state_of(const std::string& tag)
+    {
+        auto [entry, first] = calls_.try_emplace(tag);
+        if (first && countries_)
+            entry->second.entity = find_call_entity(*countries_, tag);
+        return entry->second;
+    }
+    void left_out(const adif_qso& qso, std::string what)
+    {
+        ++left_out_;
+        note(qso.number, shown_call(qso[adif_field::call]), std::move(what));
+    }
+    void count_own_locator(const adif_qso& qso)
+    {
+        const std::string_view text = trimmed(qso[adif_field::my_gridsquare].data);
+        locator_position unused;
+        if (!parse_locator(text, unused))
+            return;
+        locator_count& count = own_locators_.try_emplace(std::string(text), locator_count{0, qso.number}).first->second;
+        ++count.qsos;
+    }
+
+    const country_table* countries_;
+    std::unordered_map<std::string, call_state> calls_;
+    std::unordered_set<std::string> stations_;  // call and position of every record
+    struct locator_count {
+        std::int64_t qsos = 0;
+        std::int64_t first = 0;  // the QSO that carried it first
+    };
+    std::unordered_map<std::string, locator_count> own_locators_;
+    std::int64_t left_out_ = 0;  // selected QSOs left out for a fault of their own
+    std::int64_t with_position_ = 0;  // selected QSOs with a position of their own
+};
+
+void station_pass::place(const adif_qso& qso)
+{
+    for (adif_field f : station_fields)
+        if (qso[f].too_long)
+            return left_out(qso, std::string(adif_field_name(f)) + " laenger als " + std::to_string(adif_value_limit) +
+                                     " Bytes");
+    const std::string_view call = trimmed(qso[adif_field::call].data);
+    if (const char* fault = call_fault(call))
+        return left_out(qso, fault);
+    std::optional<int> cq, itu;
+    if (!adif_zone(qso[adif_field::cqz], 40, cq))
+        return left_out(qso, "CQZ nicht lesbar");
+    if (!adif_zone(qso[adif_field::ituz], 90, itu))
+        return left_out(qso, "ITUZ nicht lesbar");
+
+    double north = 0, east = 0;
+    const char* no_position = nullptr;
+    const adif_value &lat = qso[adif_field::lat], &lon = qso[adif_field::lon], &grid = qso[adif_field::gridsquare];
+    bool located = lat.present && lon.present && adif_degrees(lat.data, 'N', 'S', 90.0, north) &&
+                   adif_degrees(lon.data, 'E', 'W', 180.0, east);
+    if (!located && grid.present) {
+        // An extension that is no locator leaves the square it extends.
+        std::string_view square = trimmed(grid.data);
+        char longer[10];
+        std::size_t size = square.copy(longer, sizeof longer);
+        if (square.size() == 8 && qso[adif_field::gridsquare_ext].present)
+            size += trimmed(qso[adif_field::gridsquare_ext].data).copy(longer + size, sizeof longer - size);
+        locator_position centre;
+        located = parse_locator(std::string_view(longer, size), centre) || parse_locator(square, centre);
+        east = centre.longitude;
+        north = centre.latitude;
+        if (!located)
+            no_position = square.size() == 2 ? "GRIDSQUARE mit 2 Zeichen zu grob" : "GRIDSQUARE ist kein Locator";
+    } else if (!located) {
+        no_position = lat.present || lon.present ? "LAT/LON nicht lesbar" : "kein Standort (LAT/LON, GRIDSQUARE)";
+    }
+
+    const std::string tag = common::upper_cased(call);
+    if (!located) {
+        call_state& state = state_of(tag);
+        ++state.qsos_without_position;
+        // With a country file a call that has an entity is placed whatever
+        // comes; one without may still get a position from another QSO.
+        if (!countries_) {
+            note(qso.number, shown_call(qso[adif_field::call]), no_position);
+        } else if (!state.entity) {
+            if (state.held.size() < findings_kept)
+                state.held.push_back({qso.number, shown_call(qso[adif_field::call]), no_position});
+            else
+                ++state.held_not_kept;
+        }
+        return;
+    }
+
+    // One station per call and position as written; the first QSO there
+    // gives its name and zones. (The call's state is looked up only then:
+    // most QSOs are of a station seen before.)
+    ++with_position_;
+    const std::string latitude = four_decimals(north), longitude = four_decimals(east);
+    if (!stations_.insert(tag + ':' + latitude + ':' + longitude).second)
+        return;
+    call_state& state = state_of(tag);
+    state.own_position = true;
+    const country_entity* entity = state.entity ? &countries_->entities[state.entity->entity] : nullptr;
+    std::string name;
+    for (adif_field f : {adif_field::qth, adif_field::name, adif_field::country})
+        if (qso[f].present && !(name = list_name(qso[f].data)).empty())
+            break;
+    if (name.empty())
+        name = entity ? entity->name : tag;
+    const int cq_zone = cq.value_or(state.entity ? state.entity->cq_zone : 0);
+    const int itu_zone = itu.value_or(state.entity ? state.entity->itu_zone : 0);
+    result_.records.push_back(tag + ':' + name + ':' + std::to_string(cq_zone) + ':' + latitude + ':' + longitude +
+                              ':' + std::to_string(itu_zone));
+}
+
+import_result station_pass::finish(const import_error& error)
+{
+    if (!ended_well(error))
+        return std::move(result_);
+
+    // The own locator most QSOs carry, the first seen on a tie.
+    const locator_count* best = nullptr;
+    for (const auto& [text, count] : own_locators_)
+        if (!best || count.qsos > best->qsos || (count.qsos == best->qsos && count.first < best->first)) {
+            best = &count;
+            result_.own_locator = text;
+            result_.own_locator_qsos = count.qsos;
+        }
+
+    // The calls without a position of their own: at their entity, or unplaced with their findings.
+    struct placed {
+        std::int64_t calls = 0, qsos = 0;
+    };
+    std::vector<placed> by_entity(countries_ ? countries_->entities.size() : 0);
+    std::vector<import_finding> findings = std::move(result_.findings);
+    std::int64_t not_kept = result_.findings_not_kept;
+    qso_counts& counts = result_.qsos;
+    counts.not_placed = left_out_;
+    counts.own_position = with_position_;
+    for (auto& [call, state] : calls_) {
+        if (state.own_position) {
+            counts.own_position += state.qsos_without_position;
+        } else if (state.entity) {
+            ++by_entity[state.entity->entity].calls;
+            by_entity[state.entity->entity].qsos += state.qsos_without_position;
+            counts.by_country += state.qsos_without_position;
+        } else {
+            counts.not_placed += state.qsos_without_position;
+            std::move(state.held.begin(), state.held.end(), std::back_inserter(findings));
+            not_kept += state.held_not_kept;
+        }
+    }
+    for (std::size_t e = 0; e < by_entity.size(); ++e)
+        if (by_entity[e].calls > 0) {
+            const country_entity& entity = countries_->entities[e];
+            result_.records.push_back(entity.record(entity.name + " (" + std::to_string(by_entity[e].calls) +
+                                                    " Rufzeichen, " + std::to_string(by_entity[e].qsos) +
+                                                    (by_entity[e].qsos == 1 ? " QSO)" : " QSOs)")));
+        }
+
+    // Every QSO's findings in file order, its notes on the record before its position.
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const import_finding& a, const import_finding& b) { return a.qso < b.qso; });
+    if (findings.size() > findings_kept) {
+        not_kept += static_cast<std::int64_t>(findings.size() - findings_kept);
+        findings.resize(findings_kept);
+    }
+    result_.findings = std::move(findings);
+    result_.findings_not_kept = not_kept;
+    if (result_.records.empty())
+        result_.error = {import_error::kind::empty, "", 0, "enthaelt keinen Standort"};
+    return std::move(result_);
+}
+
+class needed_pass final : public log_pass {
+public:
+    needed_pass(const country_table& countries, const qso_selection& selection)
+        : log_pass(selection), countries_(countries), worked_(countries.entities.size(), false)
+    {
+    }
+
+    void take(const adif_qso& qso) override
+    {
+        if (!select(qso))
+            return;
+        const std::string_view call = trimmed(qso[adif_field::call].data);
+        std::optional<call_entity> entity;
+        if (!qso[adif_field::call].too_long && !call_fault(call))
+            entity = find_call_entity(countries_, call);
+        if (!entity) {
+            ++result_.qsos.not_placed;
+            return;
+        }
+        worked_[entity->entity] = true;
+        ++result_.qsos.by_country;
+    }
+
+    import_result finish(const import_error& error)
+    {
+        if (!ended_well(error))
+            return std::move(result_);
+        for (std::size_t e = 0; e < worked_.size(); ++e)
+            if (!worked_[e])
+                result_.records.push_back(countries_.entities[e].record(countries_.entities[e].name));
+        return std::move(result_);
+    }
+
+private:
+    const country_table& countries_;
+    std::vector<bool> worked_;
+};
+
+}  // namespace
+
+bool qso_selection::keeps(const adif_qso& qso) const
+{
+    if (!band.empty() && !says(qso[adif_field::band], band))
+        return false;
+    if (!mode.empty() && !says(qso[adif_field::mode], mode) && !says(qso[adif_field::submode], mode))
+        return false;
+    return !confirmed || confirmed_by(qso[adif_field::qsl_rcvd]) || confirmed_by(qso[adif_field::lotw_qsl_rcvd]) ||
+           confirmed_by(qso[adif_field::eqsl_qsl_rcvd]);
+}
+
+import_result read_log_stations(common::byte_source& log, const country_table* countries,
+                                const qso_selection& selection)
+{
+    station_pass pass(countries, selection);
+    const import_error error = read_adif_qsos(log, pass);
+    return pass.finish(error);
+}
+
+import_result read_needed_entities(common::byte_source& log, const country_table& countries,
+                                   const qso_selection& selection)
+{
+    needed_pass pass(countries, selection);
+    const import_error error = read_adif_qsos(log, pass);
+    return pass.finish(error);
+}
+
+}  // namespace divaviv
