@@ -40,6 +40,19 @@ const std::vector<common::option_spec> option_table = {
     {"--confirmed"},
 };
 
+// Where an option whose value is a name or a text keeps it.
+std::optional<std::string> run_options::*text_option(option_index option)
+{
+    switch (option) {
+    case map_option: return &run_options::map_name;
+    case title_option: return &run_options::map_title;
+    case country_option: return &run_options::country_file;
+    case output_option: return &run_options::output;
+    case needed_option: return &run_options::needed_log;
+    default: return nullptr;  // no text option
+    }
+}
+
 }  // namespace
 
 run_options parse_run_options(const std::vector<std::string_view>& arguments)
@@ -62,11 +75,8 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
         case strict_option:
             options.strict = true;
             break;
-        case map_option:
-            options.map_name = std::string(value);
-            break;
-        case title_option:
-            options.map_title = std::string(value);
+        case confirmed_option:
+            options.confirmed = true;
             break;
         case radius_option:
             if (!(options.map_radius_km = radius_km(value))) {
@@ -74,23 +84,16 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
                 return options;
             }
             break;
-        case country_option:
-            options.country_file = std::string(value);
-            break;
-        case output_option:
-            options.output = std::string(value);
-            break;
-        case needed_option:
-            options.needed_log = std::string(value);
-            break;
         case band_option:
-            options.band = value;
-            break;
         case mode_option:
-            options.mode = value;
+            (option == band_option ? options.band : options.mode) = value;
             break;
-        case confirmed_option:
-            options.confirmed = true;
+        case map_option:
+        case title_option:
+        case country_option:
+        case output_option:
+        case needed_option:
+            options.*text_option(static_cast<option_index>(option)) = std::string(value);
             break;
         }
     }
