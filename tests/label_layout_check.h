@@ -42,16 +42,22 @@ inline double distance_to_box(double x, double y, const divaviv::layout_box& b)
     return std::hypot(std::max({b.left - x, 0.0, x - b.right}), std::max({b.top - y, 0.0, y - b.bottom}));
 }
 
-// Between a segment and a box, by sampling the segment finely: independent
-// of the layout's own clipping.
-inline double distance_to_box(const line& l, const divaviv::layout_box& b)
+// Whether a segment comes nearer than `within` to a box, by sampling the
+// segment finely: independent of the layout's own clipping. It is never
+// nearer than to the segment's bounds, so a box as far from those is not
+// sampled.
+inline bool nearer_than(const line& l, const divaviv::layout_box& b, double within)
 {
+    const double gap = std::hypot(std::max({b.left - std::max(l.x1, l.x2), 0.0, std::min(l.x1, l.x2) - b.right}),
+                                  std::max({b.top - std::max(l.y1, l.y2), 0.0, std::min(l.y1, l.y2) - b.bottom}));
+    if (gap >= within)
+        return false;
     double nearest = distance_to_box(l.x2, l.y2, b);
     for (int i = 0; i < 400; ++i) {
         const double t = i / 400.0;
         nearest = std::min(nearest, distance_to_box(l.x1 + t * (l.x2 - l.x1), l.y1 + t * (l.y2 - l.y1), b));
     }
-    return nearest;
+    return nearest < within;
 }
 
 inline double distance_to_point(const line& l, double x, double y)
@@ -156,7 +162,7 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
             settings.marker.radius + half_leader - 1e-6)
             fault(i, "a leader over the marker");
         for (const divaviv::layout_box& r : settings.reserved)
-            if (distance_to_box(leaders[i], r) < half_leader - 1e-6)
+            if (nearer_than(leaders[i], r, half_leader - 1e-6))
                 fault(i, "a leader over a reserved box");
         for (const divaviv::layout_circle& d : all)
             if (!own(d, l) && distance_to_point(leaders[i], d.x, d.y) < d.radius + half_leader - 1e-6)
@@ -174,7 +180,7 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
                 continue;
             // The box's distance is found by sampling the leader: it may come
             // out a little larger, never smaller.
-            if (distance_to_box(leaders[j], placed[i].box) < half_leader - 1e-6)
+            if (nearer_than(leaders[j], placed[i].box, half_leader - 1e-6))
                 fault(i, "under the leader of label " + std::to_string(j));
             if (placed[i].fit == label_fit::leader && j > i &&
                 distance(leaders[i], leaders[j]) < settings.leader_width - 1e-6)
