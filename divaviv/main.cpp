@@ -69,7 +69,7 @@ public:
         write_result_line(result_, converted.record, converted.course.distance, converted.course.bearing);
         warnings_.note(converted.line, converted.report);
         if (chart_)
-            chart_->add(converted.record, converted.course, converted.report.any());
+            chart_->add(converted);
         counter_.count_line();
         return !result_.failed();
     }

@@ -176,7 +176,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&station.longitude, data + at + 8, 8);
         divaviv::great_circle_course course{};
         std::memcpy(&course, data + at + 16, sizeof course);
-        chart.add(station, course, data[at + 20] & 1);
+        divaviv::field_report report;
+        report.problems[divaviv::itu_zone_field] = data[at + 20] & 1 ? divaviv::unreadable : 0;
+        chart.add({0, station, report, course});
         at += 21;
         ++stations;
     }

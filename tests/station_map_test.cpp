@@ -43,7 +43,9 @@ std::string draw(const char* locator, const std::vector<listed_station>& station
         record.name = s.name;
         record.latitude = s.north;
         record.longitude = s.east;
-        chart.add(record, course_to(origin, s.north, s.east), s.suspect);
+        field_report report;
+        report.problems[latitude_field] = s.suspect ? partly_read : 0;
+        chart.add({0, record, report, course_to(origin, s.north, s.east)});
     }
     common::memory_sink sink;
     {

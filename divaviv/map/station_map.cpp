@@ -183,8 +183,11 @@ station_map::station_map(const locator_position& own, std::string_view locator_a
     rim_marks_.bits.resize(rim_bins / 64 + 1);
 }
 
-void station_map::add(const station_record& record, const great_circle_course& course, bool suspect)
+void station_map::add(const converted_record& converted)
 {
+    const station_record& record = converted.record;
+    const great_circle_course& course = converted.course;
+    const bool suspect = converted.report.any();
     ++stations_;
     if (!std::isfinite(record.latitude) || !std::isfinite(record.longitude))
         return;  // a list's numbers never are; nothing to draw

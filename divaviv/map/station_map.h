@@ -10,7 +10,7 @@
 
 #include "azimuthal_projection.h"
 #include "geometry.h"
-#include "station_list.h"
+#include "conversion.h"
 #include "text_writer.h"
 
 #include <cstdint>
@@ -30,9 +30,9 @@ public:
     station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options);
 
     // A converted station: drawn at its coordinates, listed and shown with
-    // the distance and bearing of its result line; `suspect` when its line
+    // the distance and bearing of its result line; as suspect when its line
     // drew a warning.
-    void add(const station_record& station, const great_circle_course& course, bool suspect);
+    void add(const converted_record& converted);
 
     // The whole chart.
     void write(common::text_writer& out) const;
