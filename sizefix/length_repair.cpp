@@ -75,6 +75,9 @@ bool file_fields::write_field(std::int64_t offset, const char (&digits)[field_wi
 
 namespace {
 
+// What a look at the file found.
+enum class look { unchanged, changed, unreadable };
+
 struct pending_field {
     mail_message message;
     field_verdict verdict;
@@ -87,7 +90,7 @@ public:
     virtual ~message_sink() = default;
     // Whether the file still holds what the batch was measured from; once
     // `taken`, with the fields as they were written.
-    virtual bool still_holds(batch_view batch, bool taken) = 0;
+    virtual look still_holds(batch_view batch, bool taken) = 0;
     // False stops the pass.
     virtual bool take(const pending_field& field) = 0;
 };
@@ -101,7 +104,7 @@ class read_back {
 public:
     explicit read_back(field_file& file) : file_(file) {}
 
-    bool matches(batch_view batch, bool written)
+    look matches(batch_view batch, bool written)
     {
         pieces_.clear();
         for (const pending_field& field : batch) {
@@ -119,13 +122,13 @@ public:
             std::size_t size = static_cast<std::size_t>(piece_end(pieces_[last]) - from);
             std::size_t got = 0;
             if (!read(from, size, got))
-                return false;
+                return look::unreadable;
             for (std::size_t p = first; p <= last; ++p)
                 if (!holds(pieces_[p], static_cast<std::size_t>(pieces_[p].offset - from), got, written))
-                    return false;
+                    return look::changed;
             first = last + 1;
         }
-        return true;
+        return look::unchanged;
     }
 
 private:
@@ -185,7 +188,7 @@ private:
 class writing_sink final : public message_sink {
 public:
     writing_sink(field_file& file, finding_report& report) : file_(file), report_(report), read_back_(file) {}
-    bool still_holds(batch_view batch, bool taken) override { return read_back_.matches(batch, taken); }
+    look still_holds(batch_view batch, bool taken) override { return read_back_.matches(batch, taken); }
     bool take(const pending_field& field) override
     {
         if (field.verdict != field_verdict::wrong) {
@@ -208,7 +211,7 @@ private:
 class reporting_sink final : public message_sink {
 public:
     explicit reporting_sink(finding_report& report) : report_(report) {}
-    bool still_holds(batch_view, bool) override { return true; }
+    look still_holds(batch_view, bool) override { return look::unchanged; }
     bool take(const pending_field& field) override
     {
         report_.found(field.message, field.verdict);
@@ -251,8 +254,9 @@ public:
         const mail_end end = read_failed ? mail_end::read_error : mail_end::complete;
         if (handed_on_ || batch_.empty())
             return end;
-        if (!file_.unchanged() || !sink_.still_holds(batch_, false))
-            return read_failed ? mail_end::read_error : mail_end::changed;
+        if (const look seen = file_.unchanged() ? sink_.still_holds(batch_, false) : look::changed;
+            seen != look::unchanged)
+            return read_failed || seen == look::unreadable ? mail_end::read_error : mail_end::changed;
         handed_on_ = true;
         for (const pending_field& field : batch_) {
             if (stop_.load(std::memory_order_relaxed) != 0)
@@ -265,7 +269,15 @@ public:
 
     // The look before the file is called done: it is unchanged, and the
     // batch handed on last is still as it was left.
-    bool still_unchanged() { return file_.unchanged() && (!handed_on_ || sink_.still_holds(batch_, true)); }
+    mail_end last_look()
+    {
+        const look seen = !file_.unchanged() ? look::changed
+                          : handed_on_       ? sink_.still_holds(batch_, true)
+                                             : look::unchanged;
+        return seen == look::unchanged ? mail_end::complete
+               : seen == look::changed ? mail_end::changed
+                                       : mail_end::read_error;
+    }
 
 private:
     field_file& file_;
@@ -297,7 +309,7 @@ mail_end scan_mail(common::byte_source& source, field_file& file, message_sink& 
     if (stop.load(std::memory_order_relaxed) != 0)
         return mail_end::stopped;
     mail_end end = pending.hand_on(scanner.failed());
-    return end == mail_end::complete && !pending.still_unchanged() ? mail_end::changed : end;
+    return end == mail_end::complete ? pending.last_look() : end;
 }
 
 }  // namespace

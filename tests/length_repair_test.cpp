@@ -267,5 +267,33 @@ TEST(RepairMailData, AChangeDuringTheWritesIsSeenAtTheNextReadBack)
     EXPECT_EQ(run.writes, 300);
 }
 
+// A read-back that failed was once told as a change by another program; it
+// is a read error, and nothing more is written.
+TEST(RepairMailData, AReadBackThatFailsIsAReadError)
+{
+    std::string read;
+    for (int m = 0; m < 300; ++m)
+        read += tagged(static_cast<char>('a' + m % 20));
+    // How often a whole repair reads back: before each batch, and once more at the end.
+    auto repair_failing_from = [&read](int fail_from, int& reads) {
+        testing_support::piecewise_source source(read, 4096);
+        std::string image = read;
+        testing_support::image_fields fields(image, source, 0, 0);
+        fields.fail_read_at_from = fail_from;
+        std::vector<testing_support::finding> findings;
+        testing_support::finding_list report(findings);
+        const mail_end end = repair_lengths(source, fields, report, fields.stop);
+        reads = fields.reads_at;
+        return std::pair{end, fields.writes};
+    };
+    int reads = 0;
+    EXPECT_EQ(repair_failing_from(0, reads), std::pair(mail_end::complete, 300));
+    const int all_reads = reads;
+    // The first read-back, and the last, the one before the file is called done.
+    EXPECT_EQ(repair_failing_from(1, reads), std::pair(mail_end::read_error, 0));
+    EXPECT_EQ(repair_failing_from(all_reads, reads), std::pair(mail_end::read_error, 300));
+    EXPECT_EQ(reads, all_reads);
+}
+
 }  // namespace
 }  // namespace sizefix

@@ -93,7 +93,8 @@ struct repair_result {
 // `fail_on_write` (from 1) fails, and so does a write outside the image;
 // `stop` is set during write number `stop_on_write`, as by a signal. Once
 // `change_after_write` fields are written, the image becomes `changed`, as
-// another program might rewrite the file.
+// another program might rewrite the file; read_at() fails from call number
+// `fail_read_at_from` on.
 class image_fields final : public sizefix::field_file {
 public:
     image_fields(std::string& image, const piecewise_source& source, int fail_on_write, int stop_on_write)
@@ -105,7 +106,7 @@ public:
     std::ptrdiff_t read_at(std::int64_t offset, char* buffer, std::size_t size) override
     {
         std::size_t end = std::min(image_.size(), source_.size());
-        if (offset < 0)
+        if (offset < 0 || ++reads_at == fail_read_at_from || (fail_read_at_from > 0 && reads_at > fail_read_at_from))
             return -1;
         if (static_cast<std::size_t>(offset) >= end)
             return 0;
@@ -127,6 +128,8 @@ public:
     std::atomic<int> stop{0};
     int change_after_write = 0;
     std::string changed;
+    int reads_at = 0;           // reads of what was written over, as a read-back does them
+    int fail_read_at_from = 0;  // from this one on (counted from 1), they fail; 0: none
 
 private:
     std::string& image_;
