@@ -4,7 +4,7 @@
 namespace common {
 
 read_command_line read_options(const std::vector<command_argument_text>& arguments,
-                               const std::vector<option_spec>& table, std::string_view error_prefix)
+                               const std::vector<option_entry>& table, std::string_view error_prefix)
 {
     read_command_line line;
     bool options_ended = false, help = false, version = false;

@@ -7,9 +7,10 @@
 //   that begins with '-' is the next option, not a value (./-name reaches
 //   such a file);
 // - "--help" and "-h" ("/?" on Windows) and "--version" are understood
-//   anywhere, and win over what else the line asks for;
+//   anywhere, and win over the task the rest of the line asks for;
 // - an unknown option, a value missing or one given to an option that takes
-//   none is an error, and the program touches no file (exit status 2).
+//   none is an error, even beside a help option, and the program touches no
+//   file (exit status 2).
 #pragma once
 
 #include <cstddef>
@@ -22,14 +23,16 @@ namespace common {
 // "--help" or "-h", and "/?" on Windows.
 bool is_help_option(std::string_view argument);
 
-struct option_spec {
-    std::string_view name;             // as typed: "--map"
+struct option_entry {
+    std::string_view name;                // as typed: "--map"
     const char* missing_value = nullptr;  // the message when its value is missing; null: a flag
 };
 
 struct command_argument_text {
     std::string_view text;
-    bool literal = false;  // never an option (a quoted argument on Windows)
+    // Never an option: sizefix's quoted arguments, from the command line it
+    // splits itself on Windows by the DOS rules.
+    bool literal = false;
 };
 
 struct read_command_line {
@@ -46,6 +49,6 @@ struct read_command_line {
 
 // `error_prefix` starts every message ("Error: ", "Fehler: ").
 read_command_line read_options(const std::vector<command_argument_text>& arguments,
-                               const std::vector<option_spec>& table, std::string_view error_prefix);
+                               const std::vector<option_entry>& table, std::string_view error_prefix);
 
 }  // namespace common

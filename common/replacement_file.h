@@ -7,9 +7,11 @@
 //   where the owner may set it, before anyone else could open it. (Windows
 //   gives it the rights its directory passes on.)
 // - A target that is a symbolic link is followed: the file it names is
-//   replaced, in that file's own directory, and the link stays a link.
+//   replaced, in that file's own directory, and the link stays a link. On
+//   POSIX a link to a file not yet there creates that file, as a shell's
+//   '>' would; Windows refuses such a link.
 // - A target that exists but is no regular file (a device, a FIFO, a
-//   directory), or a link that ends in none, is not replaced.
+//   directory), or a loop of links, is not replaced.
 // - A stop signal (SIGINT, SIGTERM, SIGHUP; Ctrl-C, Ctrl-Break and closing
 //   the console on Windows) while the temporary exists removes it, and the
 //   program then ends as that signal would have ended it.

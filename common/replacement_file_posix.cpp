@@ -3,6 +3,7 @@
 #include "replacement_file.h"
 
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -62,11 +63,15 @@ extern "C" void remove_and_stop(int signal)
 
 void remove_on_stop_signal(const char* name)
 {
+    // Each program replaces one file at a time (the map, or the list):
+    // the slots are room to spare.
+    [[maybe_unused]] bool armed = false;
     for (std::atomic<const char*>& slot : armed_names) {
         const char* empty = nullptr;
-        if (slot.compare_exchange_strong(empty, name))
+        if ((armed = slot.compare_exchange_strong(empty, name)))
             break;
     }
+    assert(armed);
     if (armed_count++ > 0)
         return;
     struct sigaction action {};

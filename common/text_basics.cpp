@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "text_basics.h"
 
+#include <cassert>
 #include <charconv>
+#include <system_error>
 
 namespace common {
 
@@ -69,6 +71,7 @@ std::string fixed_point(double value, int decimals)
     // Room for the largest double in full: 309 digits before the point.
     char text[400];
     auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    assert(result.ec == std::errc());  // the few decimals callers ask for always fit
     return std::string(text, result.ptr);
 }
 

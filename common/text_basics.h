@@ -36,8 +36,8 @@ utf8_character first_utf8_character(std::string_view text);
 // At most `size` bytes of `text`, not ending inside a character.
 std::string_view cut_utf8(std::string_view text, std::size_t size);
 
-// `value` with `decimals` digits after the point, rounded to nearest with
-// an exact half to the even digit, as printf("%.*f") writes it.
+// `value` with `decimals` digits after the point (a few: 0 to 20), rounded
+// to nearest with an exact half to the even digit, as printf("%.*f") does.
 std::string fixed_point(double value, int decimals);
 
 }  // namespace common

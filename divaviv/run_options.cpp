@@ -26,7 +26,7 @@ enum option_index {
     country_option, output_option, needed_option, band_option, mode_option, confirmed_option,
 };
 
-const std::vector<common::option_spec> option_table = {
+const std::vector<common::option_entry> option_table = {
     {"--import"},
     {"--strict"},
     {"--map", "Error: --map braucht einen Dateinamen\n"},

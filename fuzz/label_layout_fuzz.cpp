@@ -27,7 +27,11 @@ public:
     input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
     bool empty() const { return at_ >= size_; }
     unsigned byte() { return at_ < size_ ? data_[at_++] : 0; }
-    unsigned pair() { return byte() << 8 | byte(); }
+    unsigned pair()
+    {
+        const unsigned high = byte();  // read first: the order of a call's operands is not fixed
+        return high << 8 | byte();
+    }
     std::string text(std::size_t length)
     {
         std::string t;
@@ -43,11 +47,13 @@ private:
 
 bool same(const std::vector<divaviv::placed_label>& a, const std::vector<divaviv::placed_label>& b)
 {
+    if (a.size() != b.size())
+        return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i].fit != b[i].fit || a[i].text_x != b[i].text_x || a[i].text_y != b[i].text_y ||
             a[i].leader_x != b[i].leader_x || a[i].leader_y != b[i].leader_y)
             return false;
-    return a.size() == b.size();
+    return true;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 
 using common::read_command_line;
 
-const std::vector<common::option_spec> table = {
+const std::vector<common::option_entry> table = {
     {"--flag"},
     {"--value", "Fehler: --value braucht einen Wert\n"},
 };

@@ -72,8 +72,8 @@ expect 'DL 136 45 14 28 Germany\r\n'
 check "divaviv result file named beyond ASCII" expected ŁóDź.ERG
 check "divaviv title beyond ASCII: the Linux map" "$source_dir/tests/data/title_map.svg" Łódź.svg
 
-# The map replaces an old one, under a name as long as the system takes,
-# and leaves no temporary beside it.
+# The map replaces an old one, under a name of 250 characters (the system
+# takes 255), and leaves no temporary beside it.
 long_name=$(printf 'm%.0s' $(seq 246)).svg
 printf 'the old map' >"$long_name"
 run "$bin\\divaviv.exe Jörg.dat Łódź.erg --map $long_name --radius 100 --title \"Jörg München\""
