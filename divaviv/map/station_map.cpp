@@ -135,6 +135,7 @@ struct station_map::placement {
         std::vector<std::size_t> members;  // into labelled_, nearest first
         bool suspect = true;               // all of them
         placed_label label{};
+        std::string text;                  // the first's tag, and "+N" for the others
     };
     std::vector<shared_dot> dots;     // nearest first, as the labels were placed
     std::vector<std::size_t> listed;  // into labelled_, by bearing
@@ -350,17 +351,15 @@ station_map::placement station_map::place_stations() const
     }
 
     std::vector<layout_circle> dots;
-    std::vector<std::string> texts;
     std::vector<label_request> requests;
-    texts.reserve(placed.dots.size());
-    for (const placement::shared_dot& d : placed.dots) {
+    for (placement::shared_dot& d : placed.dots) {
         const station& first = labelled_[d.members.front()];
         dots.push_back({first.at.x * chart::units, first.at.y * chart::units,
                         (d.suspect ? suspect_radius + suspect_stroke / 2 : dot_radius) * chart::units});
-        texts.push_back(first.tag + (d.members.size() > 1 ? " +" + std::to_string(d.members.size() - 1) : ""));
+        d.text = first.tag + (d.members.size() > 1 ? " +" + std::to_string(d.members.size() - 1) : "");
     }
     for (std::size_t k = 0; k < dots.size(); ++k)
-        requests.push_back({dots[k].x, dots[k].y, texts[k]});
+        requests.push_back({dots[k].x, dots[k].y, placed.dots[k].text});
     for (std::size_t bin = 0; bin < rim_bins; ++bin)
         if (rim_marks_.test(bin)) {
             map_point mid = on_circle(rim - rim_mark_length / 2, (static_cast<double>(bin) + 0.5) / 10);
@@ -502,10 +501,8 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
     for (const placement::shared_dot& d : placed.dots) {
         if (d.label.fit == label_fit::left_out)
             continue;
-        const std::string& tag = labelled_[d.members.front()].tag;
         out.put("<text x=\"" + std::to_string(std::lround(d.label.text_x)) + "\" y=\"" +
-                std::to_string(std::lround(d.label.text_y)) + "\">" + xml_text(tag) +
-                (d.members.size() > 1 ? " +" + std::to_string(d.members.size() - 1) : "") + "</text>\n");
+                std::to_string(std::lround(d.label.text_y)) + "\">" + xml_text(d.text) + "</text>\n");
     }
     out.put("</g>\n");
 }
