@@ -5,6 +5,7 @@
 #include "option_reader.h"
 
 #include <charconv>
+#include <utility>
 #include <system_error>
 
 namespace divaviv {
@@ -40,18 +41,12 @@ const std::vector<common::option_entry> option_table = {
     {"--confirmed"},
 };
 
-// Where an option whose value is a name or a text keeps it.
-std::optional<std::string> run_options::*text_option(option_index option)
-{
-    switch (option) {
-    case map_option: return &run_options::map_name;
-    case title_option: return &run_options::map_title;
-    case country_option: return &run_options::country_file;
-    case output_option: return &run_options::output;
-    case needed_option: return &run_options::needed_log;
-    default: return nullptr;  // no text option
-    }
-}
+// The options whose value is a name or a text kept as given, and where.
+constexpr std::pair<option_index, std::optional<std::string> run_options::*> text_options[] = {
+    {map_option, &run_options::map_name},         {title_option, &run_options::map_title},
+    {country_option, &run_options::country_file}, {output_option, &run_options::output},
+    {needed_option, &run_options::needed_log},
+};
 
 }  // namespace
 
@@ -88,12 +83,10 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
         case mode_option:
             (option == band_option ? options.band : options.mode) = value;
             break;
-        case map_option:
-        case title_option:
-        case country_option:
-        case output_option:
-        case needed_option:
-            options.*text_option(static_cast<option_index>(option)) = std::string(value);
+        default:
+            for (const auto& [text_option, member] : text_options)
+                if (option == text_option)
+                    options.*member = std::string(value);
             break;
         }
     }
