@@ -345,7 +345,7 @@ void adif(unsigned long qsos, unsigned long station_count, std::uint64_t seed, c
         record = field("CALL", s.call) + field("QSO_DATE", date, "D") + field("TIME_ON", time) +
                  field("BAND", bands[random.below(10)]) + field("MODE", modes[random.below(5)]);
         if (!positions) {
-            // CALL, BAND, MODE, QSO_DATE and QSL_RCVD, one field a line.
+            // CALL, QSO_DATE, TIME_ON, BAND, MODE and QSL_RCVD, one field a line.
             for (char& c : record)
                 if (c == ' ')
                     c = '\n';

@@ -16,11 +16,10 @@ inline char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char
 bool equal_ignoring_case(std::string_view a, std::string_view b);
 std::string upper_cased(std::string_view text);
 
-// A blank is a space or an ASCII control byte (tab and line ends among them).
-inline bool is_blank_or_control(char c)
-{
-    return static_cast<unsigned char>(c) <= 0x20 || c == '\x7F';
-}
+// An ASCII control byte: tab and line ends among them, and DEL.
+inline bool is_control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }
+// A blank is a space or a control byte.
+inline bool is_blank_or_control(char c) { return c == ' ' || is_control(c); }
 // `text` without the blanks and control bytes at either end.
 std::string_view trimmed(std::string_view text);
 

@@ -202,16 +202,12 @@ int content_usage_error(const std::string& message)
     return 2;
 }
 
-// Opens an input of the import, or reports why it cannot be read or would
-// be overwritten by the list.
-bool open_input(const std::string& name, const import_request& request, input_file& input)
+// Whether the list may be written with this input open, or why not: it
+// would overwrite it.
+bool kept_apart(const input_file& input, const import_request& request)
 {
     common::text_writer& errors = common::error_console();
-    input = {name, common::open_file(name.c_str(), common::open_mode::read_stream)};
-    if (!input.file.is_open()) {
-        errors.put("Error: " + name + " konnte nicht zum Lesen geoeffnet werden\n");
-        return false;
-    }
+    const std::string& name = input.name;
     if (request.output && common::same_file(input.file.get(), request.output->c_str())) {
         errors.put("Error: --output " + *request.output + " ist die gelesene Datei " + name +
                    ", sie wuerde ueberschrieben\n");
@@ -222,6 +218,18 @@ bool open_input(const std::string& name, const import_request& request, input_fi
         return false;
     }
     return true;
+}
+
+// Opens an input of the import, or reports why it cannot be read or would
+// be overwritten by the list.
+bool open_input(const std::string& name, const import_request& request, input_file& input)
+{
+    input = {name, common::open_file(name.c_str(), common::open_mode::read_stream)};
+    if (!input.file.is_open()) {
+        common::error_console().put("Error: " + name + " konnte nicht zum Lesen geoeffnet werden\n");
+        return false;
+    }
+    return kept_apart(input, request);
 }
 
 // The country file's table, read whole; false when it was reported as unusable.
@@ -267,12 +275,18 @@ int import_log(input_file& log, common::replay_source& source, const import_requ
         return content_usage_error("--needed braucht die Laenderdatei als --import, " + log.name + " ist ein ADIF-Log");
     // The default is used where it is there; a file named must be there.
     country_table countries;
-    const bool with_countries =
-        request.country_file || common::open_file(default_country_file, common::open_mode::read_stream).is_open();
+    input_file country;
+    if (request.country_file) {
+        if (!open_input(*request.country_file, request, country))
+            return 1;
+    } else {
+        country = {default_country_file, common::open_file(default_country_file, common::open_mode::read_stream)};
+        if (country.file.is_open() && !kept_apart(country, request))
+            return 1;
+    }
+    const bool with_countries = country.file.is_open();
     if (with_countries) {
-        input_file country;
-        if (!open_input(request.country_file.value_or(default_country_file), request, country) ||
-            !read_countries(country, countries))
+        if (!read_countries(country, countries))
             return 1;
     } else {
         errors.put(std::string("Hinweis: ohne Laenderdatei werden nur QSOs mit eigenem Standort eingetragen; "

@@ -3,6 +3,7 @@
 
 #include "text_basics.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -65,10 +66,7 @@ bool splits_a_field(std::string_view text) { return text.find_first_of(":;\t\v\f
 // A NUL would end the line for the conversion, and the others are no text.
 bool has_control_byte(std::string_view text)
 {
-    for (char c : text)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
-            return true;
-    return false;
+    return std::any_of(text.begin(), text.end(), common::is_control);
 }
 
 int zone_number(std::string_view digits)

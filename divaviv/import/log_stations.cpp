@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -94,13 +95,10 @@ std::string list_name(std::string_view text)
     for (char& c : name) {
         if (c == ':' || c == ';')
             c = ',';
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+        else if (common::is_control(c))
             c = ' ';
     }
-    std::size_t first = name.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return name.substr(first, name.find_last_not_of(' ') + 1 - first);
+    return std::string(trimmed(name));
 }
 
 // The call as a finding shows it.
@@ -401,14 +399,14 @@ public:
         if (!select(qso))
             return;
         const std::string_view call = trimmed(qso[adif_field::call].data);
-        std::optional<call_entity> entity;
+        std::optional<std::size_t> entity;
         if (!qso[adif_field::call].too_long && !call_fault(call))
-            entity = find_call_entity(countries_, call);
+            entity = entity_of(call);
         if (!entity) {
             ++result_.qsos.not_placed;
             return;
         }
-        worked_[entity->entity] = true;
+        worked_[*entity] = true;
         ++result_.qsos.by_country;
     }
 
@@ -423,6 +421,17 @@ public:
     }
 
 private:
+    // Each call is looked up once: a log holds most of its calls many times.
+    std::optional<std::size_t> entity_of(std::string_view call)
+    {
+        auto [entry, first] = entities_.try_emplace(std::string(call));
+        if (first)
+            if (const std::optional<call_entity> found = find_call_entity(countries_, call))
+                entry->second = found->entity;
+        return entry->second;
+    }
+
+    std::unordered_map<std::string, std::optional<std::size_t>> entities_;  // by the call as written
     const country_table& countries_;
     std::vector<bool> worked_;
 };
