@@ -49,7 +49,6 @@ enum class open_mode {
     read_regular,        // regular files only
     read_write_regular,  // regular files only, existing, neither created nor emptied
     write_keep,          // created if missing, never emptied (see empty_file)
-    write_truncate,      // created if missing, emptied
 };
 
 // Opens `path` in binary mode; an invalid descriptor on failure, and for a

@@ -39,9 +39,6 @@ file_descriptor open_file(const char* path, open_mode mode)
     case open_mode::write_keep:
         flags |= O_WRONLY | O_CREAT;
         break;
-    case open_mode::write_truncate:
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
-        break;
     }
     struct stat st;
     if (regular_only && (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)))

@@ -51,9 +51,6 @@ file_descriptor open_file(const char* path, open_mode mode)
     case open_mode::write_keep:
         flags |= _O_WRONLY | _O_CREAT;
         break;
-    case open_mode::write_truncate:
-        flags |= _O_WRONLY | _O_CREAT | _O_TRUNC;
-        break;
     }
     const std::wstring name = to_wide(path);
     struct _stat64 st;
