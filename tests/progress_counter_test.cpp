@@ -2,6 +2,7 @@
 #include "progress_counter.h"
 
 #include "station_fixtures.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
