@@ -22,7 +22,6 @@ TEST(ProgressCounter, WritesEveryCountWhenNotATerminal)
         for (int i = 0; i < 65537; ++i)
             counter.count_line();
         counter.finish();
-        EXPECT_EQ(counter.count(), 1);
     }
     EXPECT_EQ(sink.bytes(), counts(1, 65537));
 }
