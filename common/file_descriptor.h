@@ -84,7 +84,6 @@ file_stamp stamp_of(int fd);
 
 // The directory part of a path: everything up to and including its last
 // separator ('/' on POSIX; '\', '/' and a drive's ':' on Windows).
-bool is_path_separator(char c);
 std::size_t directory_part_length(std::string_view path);
 
 class fd_source final : public byte_source {

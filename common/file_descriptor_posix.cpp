@@ -111,8 +111,6 @@ file_stamp stamp_of(int fd)
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
 
-bool is_path_separator(char c) { return c == '/'; }
-
 std::size_t directory_part_length(std::string_view path)
 {
     std::size_t last = path.find_last_of('/');

@@ -116,8 +116,6 @@ file_stamp stamp_of(int fd)
                                       info.ftLastWriteTime.dwLowDateTime)};
 }
 
-bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
-
 std::size_t directory_part_length(std::string_view path)
 {
     std::size_t last = path.find_last_of("\\/:");
