@@ -2,6 +2,8 @@
 // The thin file layer: operating-system descriptors opened in binary mode,
 // and byte sources and sinks on them. The DOS text rules are applied above
 // this layer, never by the C library.
+// Only sizefix, which repairs files in place, uses the locks, file stamps,
+// still_named, read_at and write_at.
 #pragma once
 
 #include "byte_stream.h"
