@@ -69,6 +69,25 @@ TEST_F(DivavivRun, ConvertsTheTrickyLinesOfAList)
                  read_file(dir / "VUR.ERG"));
 }
 
+// Numbers where their digit count changes, as the result file holds them:
+// 10000 km due south (rotctl's qrb gives 10000.1 and 9999.1), zones of four
+// and five digits, and 99999, kept as its low 16 bits.
+TEST_F(DivavivRun, NumbersOfFourAndFiveDigitsAreWrittenWhole)
+{
+    write_file(dir / "VUR.DAT",
+               "My QTH : JO40HD\r\n"
+               "A:Ten thousand:9999:-39.7832:8.625:10000\r\n"
+               "B:Just under:10000:-39.7742:8.625:-10000\r\n"
+               "C:Wrapped:99999:-39.7742:8.625:-9999\r\n");
+    auto result = run({"--strict"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.errors, "");
+    expect_bytes("A 10000 180 9999 10000 Ten thousand\r\n"
+                 "B 9999 180 10000 -10000 Just under\r\n"
+                 "C 9999 180 -31073 -9999 Wrapped\r\n",
+                 read_file(dir / "VUR.ERG"));
+}
+
 TEST_F(DivavivRun, NamesFromTheCommandLineAreUpperCased)
 {
     write_file(dir / "ABC.TXT", "My QTH : GF15VC\r\nDL:Germany:14:51.0:10.0:28\r\n");
