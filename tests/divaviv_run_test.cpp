@@ -88,6 +88,29 @@ TEST_F(DivavivRun, NumbersOfFourAndFiveDigitsAreWrittenWhole)
                  read_file(dir / "VUR.ERG"));
 }
 
+// Tab, VT and FF end a number as ':' does: a list exported tab-separated
+// by a spreadsheet, or with a tab left at a line's end by an editor, draws
+// no warning, so --strict passes it.
+TEST_F(DivavivRun, NumbersEndedByATabVtOrFfDrawNoWarning)
+{
+    write_file(dir / "VUR.DAT",
+               "My QTH : JO40HD\r\n"
+               "DL\tGermany\t14\t51.0\t10.0\t28\r\n"
+               "K:New York:5\v40.0\v-74.0\v8\v\r\n"
+               "VK:Sydney:30\f-33.9\f151.2\f59\f\r\n"
+               "4U 1ITU:Geneva:14:46.2:6.1:28\t\r\n");
+    auto result = run({"--strict"});
+    EXPECT_EQ(result.exit_status, 0);
+    expect_bytes("", result.errors);
+    expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counts(1, 4) + "\r\nKonvertierung beendet\r\n",
+                 result.output);
+    expect_bytes("DL 136 45 14 28 Germany\r\n"
+                 "K 6248 294 5 8 New York\r\n"
+                 "VK 16488 74 30 59 Sydney\r\n"
+                 "4U@1ITU 477 204 14 28 Geneva\r\n",
+                 read_file(dir / "VUR.ERG"));
+}
+
 TEST_F(DivavivRun, NamesFromTheCommandLineAreUpperCased)
 {
     write_file(dir / "ABC.TXT", "My QTH : GF15VC\r\nDL:Germany:14:51.0:10.0:28\r\n");

@@ -199,6 +199,11 @@ TEST(RecordParser, ReportsTheNumbersNotReadAsWritten)
         {"DL:Germany:14 :51.0:10.0:28", partly, unread, unread, unread},
         {"DL:Germany:14:51.0:10.0E:28", none, none, unread, unread},
         {"DL:Germany:14:-90:180:28;more", none, none, none, none},
+        // Tab, VT and FF end a number as a separator does.
+        {"DL\tGermany\t14\t51.0\t10.0\t28\t", none, none, none, none},
+        {"DL:Germany:14\v:51.0\v:10.0\v:28\v", none, none, none, none},
+        {"DL:Germany:14\f51.0\f10.0\f28\f", none, none, none, none},
+        {"DL:Germany:14\t\v\f51.0;\t10.0\f:28", none, none, none, none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
