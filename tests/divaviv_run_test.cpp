@@ -323,7 +323,7 @@ TEST_F(DivavivRun, AFailedWriteOfTheResultFileIsReported)
     for (int i = 0; i < 10000; ++i)
         list += good_line;
     write_file(dir / "VUR.DAT", list);
-    std::filesystem::create_symlink("/dev/full", dir / "FULL.ERG");
+    std::filesystem::create_symlink(testing_support::test_device(dir, testing_support::device::full), dir / "FULL.ERG");
     auto result = run({"vur.dat", "full.erg"});
     EXPECT_EQ(result.exit_status, 1);
     const std::string tail = "\r\nError: FULL.ERG konnte nicht vollstaendig geschrieben werden\r\n";
