@@ -252,15 +252,17 @@ TEST_F(AdifImport, ListsTheEntitiesTheLogStillNeeds)
                  "9M6:East Malaysia:28:2.68:113.32:54\r\n"
                  "DU:Philippines:27:13.00:122.00:50\r\n"
                  "EA:Spain:14:40.37:-4.88:37\r\n"
+                 "9A:Croatia:15:45.18:15.30:28\r\n"
+                 "4X:Israel:20:31.32:34.82:39\r\n"
                  "DL:Fed. Rep. of Germany:14:51.00:10.00:28\r\n",
                  result.output);
-    expect_bytes("lotw.adi: 16 QSOs: 9 von 13 Laendern gearbeitet, 4 noch gesucht, 1 QSO ohne Land\r\n",
+    expect_bytes("lotw.adi: 16 QSOs: 9 von 15 Laendern gearbeitet, 6 noch gesucht, 1 QSO ohne Land\r\n",
                  result.errors);
     result = run({"--import", "cty.dat", "JO62QM", "--needed", "lotw.adi", "--band", "40M", "--confirmed"});
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 2 von 13 Laendern gearbeitet, 11 noch gesucht\r\n",
+    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 2 von 15 Laendern gearbeitet, 13 noch gesucht\r\n",
                  result.errors);
-    EXPECT_EQ(split(result.output, '\n').size(), 12u);
+    EXPECT_EQ(split(result.output, '\n').size(), 14u);
 
     // What the command line asks cannot be done with these files.
     const std::string usage = "Aufruf: DIVAVIV";
