@@ -39,17 +39,21 @@ std::string dos_name(std::string_view argument)
 
 // The map after the run, replacing an old one only when complete; one that
 // would replace the list or the result is not written at all.
-bool write_map(const char* name, const station_map& chart, bool would_replace_a_file)
+bool write_map(const std::string& name, const station_map& chart, bool would_replace_a_file)
 {
-    if (would_replace_a_file)
-        return false;
-    common::replacement_file file(name);
-    if (!file.is_open())
-        return false;
-    common::fd_sink sink(file.get());
-    common::text_writer out(sink);
-    chart.write(out);
-    return out.flush() && file.commit();
+    bool written = false;
+    if (!would_replace_a_file) {
+        common::replacement_file file(name.c_str());
+        if (file.is_open()) {
+            common::fd_sink sink(file.get());
+            common::text_writer out(sink);
+            chart.write(out);
+            written = out.flush() && file.commit();
+        }
+    }
+    if (!written)
+        common::console().put("Error: " + name + " konnte nicht geschrieben werden\n");
+    return written;
 }
 
 // What the program makes of each converted record: its result line, the
@@ -133,6 +137,112 @@ void usage(common::text_writer& console)
                 "(auch: LOCATOR fehlt und das Log nennt kein MY_GRIDSQUARE).\n");
 }
 
+// The station list and the result file of a run, and the names they are
+// shown by.
+struct run_files {
+    std::string input_name;
+    std::string output_name;
+    common::file_descriptor input;
+    common::file_descriptor output;  // never opened where it is the list itself
+};
+
+// The file names, then both files opened before either result is looked at,
+// so the result file is created whenever it can be; it is emptied only once
+// the header has been accepted, so that a run that has nothing to write
+// leaves an old result (or a list named in its place) as it was. A directory
+// cannot be read as a station list. A result file that is the station list
+// itself is never opened.
+run_files open_run_files(const std::vector<std::string_view>& names)
+{
+    run_files files;
+    files.input_name = names.size() > 0 ? dos_name(names[0]) : "VUR.DAT";
+    files.output_name = names.size() > 1 ? dos_name(names[1]) : "VUR.ERG";
+    files.input = common::open_file(files.input_name.c_str(), common::open_mode::read_stream);
+    // Where no list of the DOS name is there, one of the name as typed is
+    // read: a system that tells case apart may hold calls.dat, not CALLS.DAT.
+    if (!files.input.is_open() && names.size() > 0 && files.input_name != names[0]) {
+        common::file_descriptor as_typed = common::open_file(std::string(names[0]).c_str(), common::open_mode::read_stream);
+        if (as_typed.is_open()) {
+            files.input = std::move(as_typed);
+            files.input_name = names[0];
+        }
+    }
+    if (!(files.input.is_open() && common::same_file(files.input.get(), files.output_name.c_str())))
+        files.output = common::open_file(files.output_name.c_str(), common::open_mode::write_keep);
+    return files;
+}
+
+// The list's header, accepted; nothing where it is not.
+std::optional<station_header> accepted_header(common::text_reader& station_list, const std::string& input_name)
+{
+    common::text_writer& console = common::console();
+    station_header header;
+    switch (read_header(station_list, header)) {
+    case header_result::accepted:
+        return header;
+    case header_result::rejected:
+        console.put("Error: 'My QTH : ......' in VUR.DAT nicht auswertbar\n");
+        break;
+    case header_result::unreadable:
+        console.put("Error: " + input_name + " konnte nicht vollstaendig gelesen werden\n");
+        break;
+    }
+    return std::nullopt;
+}
+
+// The own locator as typed and the position it names, then the two file names.
+void show_own_position(common::text_writer& console, const station_header& header, const run_files& files)
+{
+    const locator_position& own = header.own_position;
+    console.put("Eigener Locator: " + header.locator_as_typed + " = " + common::fixed_point(own.latitude, 2) + "N " +
+                common::fixed_point(own.longitude, 2) + "O\n");
+    console.put(files.input_name + " --> " + files.output_name + "\n");
+}
+
+map_options map_settings(const run_options& options)
+{
+    return {.radius_km = options.map_radius_km.value_or(0), .title = options.map_title.value_or("")};
+}
+
+// Whether the map would replace the list or the result; asked while both
+// are open.
+bool map_replaces_a_file(const std::optional<std::string>& map_name, const run_files& files)
+{
+    return map_name && (common::same_file(files.input.get(), map_name->c_str()) ||
+                        common::same_file(files.output.get(), map_name->c_str()));
+}
+
+// The result file flushed and closed here, so that a failed close is a
+// failed write, then the final message or the report of a result file not
+// fully written or a list not fully read.
+bool finish_files(common::text_writer& console, common::text_writer& result_file,
+                  const common::text_reader& station_list, run_files& files)
+{
+    bool written = result_file.flush();
+    written = files.output.close() && written;
+    console.put("\n");
+    if (!written)
+        console.put("Error: " + files.output_name + " konnte nicht vollstaendig geschrieben werden\n");
+    if (station_list.failed())
+        console.put("Error: " + files.input_name + " konnte nicht vollstaendig gelesen werden\n");
+    if (!written || station_list.failed())
+        return false;
+    console.put("Konvertierung beendet\n");
+    return true;
+}
+
+// The warnings about the list's numbers, on standard error; false where
+// --strict makes them fail the run.
+bool report_warnings(const line_warnings& warnings, const std::string& input_name, bool strict)
+{
+    common::text_writer& errors = common::error_console();
+    warnings.write(errors, input_name);
+    if (!strict || warnings.lines() == 0)
+        return true;
+    errors.put("Error: " + std::to_string(warnings.lines()) + " Zeilen nicht wie geschrieben gelesen\n");
+    return false;
+}
+
 // The conversion: the steps of the run, in order.
 int convert(const run_options& options)
 {
@@ -141,109 +251,57 @@ int convert(const run_options& options)
     // 1. Banner.
     console.put("Konvertierung VUR-Datenbank V1.0\n");
 
-    // 2. File names; names beyond the second are ignored.
-    const std::vector<std::string_view>& names = options.names;
-    std::string input_name = names.size() > 0 ? dos_name(names[0]) : "VUR.DAT";
-    std::string output_name = names.size() > 1 ? dos_name(names[1]) : "VUR.ERG";
-
-    // 3. Both files are opened before either result is looked at, so the
-    // result file is created whenever it can be; it is emptied only once
-    // the header has been accepted, so that a run that has nothing to write
-    // leaves an old result (or a list named in its place) as it was. A
-    // directory cannot be read as a station list. A result file that is the
-    // station list itself is never opened.
-    common::file_descriptor input = common::open_file(input_name.c_str(), common::open_mode::read_stream);
-    // Where no list of the DOS name is there, one of the name as typed is
-    // read: a system that tells case apart may hold calls.dat, not CALLS.DAT.
-    if (!input.is_open() && names.size() > 0 && input_name != names[0]) {
-        common::file_descriptor as_typed = common::open_file(std::string(names[0]).c_str(), common::open_mode::read_stream);
-        if (as_typed.is_open()) {
-            input = std::move(as_typed);
-            input_name = names[0];
-        }
-    }
-    common::file_descriptor output;
-    if (!(input.is_open() && common::same_file(input.get(), output_name.c_str())))
-        output = common::open_file(output_name.c_str(), common::open_mode::write_keep);
+    // 2, 3. File names (names beyond the second are ignored), then both
+    // files opened before either result is looked at.
+    run_files files = open_run_files(options.names);
 
     // 4, 5. Open failures.
-    if (!input.is_open()) {
-        console.put("Error: " + input_name + " konnte nicht zum Lesen geoeffnet werden\n");
+    if (!files.input.is_open()) {
+        console.put("Error: " + files.input_name + " konnte nicht zum Lesen geoeffnet werden\n");
         return 1;
     }
-    if (!output.is_open()) {
-        console.put("Error: " + output_name + " konnte nicht zum Schreiben geoeffnet werden\n");
+    if (!files.output.is_open()) {
+        console.put("Error: " + files.output_name + " konnte nicht zum Schreiben geoeffnet werden\n");
         return 1;
     }
 
     // 6. Header.
-    common::fd_source input_source(input.get());
+    common::fd_source input_source(files.input.get());
     common::text_reader station_list(input_source);
-    station_header header;
-    switch (read_header(station_list, header)) {
-    case header_result::accepted:
-        break;
-    case header_result::rejected:
-        console.put("Error: 'My QTH : ......' in VUR.DAT nicht auswertbar\n");
+    const std::optional<station_header> header = accepted_header(station_list, files.input_name);
+    if (!header)
         return 1;
-    case header_result::unreadable:
-        console.put("Error: " + input_name + " konnte nicht vollstaendig gelesen werden\n");
-        return 1;
-    }
 
     // 7. Own position and the two file names.
-    const locator_position& own = header.own_position;
-    const std::string own_line = "Eigener Locator: " + header.locator_as_typed + " = " + common::fixed_point(own.latitude, 2) +
-                                 "N " + common::fixed_point(own.longitude, 2) + "O";
-    console.put(own_line + "\n");
-    console.put(input_name + " --> " + output_name + "\n");
+    show_own_position(console, *header, files);
 
     // 8. Records.
-    common::fd_sink output_sink(output.get());
+    common::fd_sink output_sink(files.output.get());
     common::text_writer result_file(output_sink);
-    if (!common::empty_file(output.get()))
+    if (!common::empty_file(files.output.get()))
         result_file.fail();
     progress_counter converted_lines(console, common::console_is_terminal());
     line_warnings warnings;
     std::optional<station_map> chart;
-    if (options.map_name) {
-        map_options map_settings;
-        map_settings.radius_km = options.map_radius_km.value_or(0);
-        map_settings.title = options.map_title.value_or("");
-        chart.emplace(own, header.locator_as_typed, map_settings);
-    }
+    if (options.map_name)
+        chart.emplace(header->own_position, header->locator_as_typed, map_settings(options));
     result_output results(result_file, converted_lines, warnings, chart ? &*chart : nullptr);
     if (!result_file.failed())
-        convert_records(station_list, own, results);
+        convert_records(station_list, header->own_position, results);
 
     // 9. Final message, or the report of a result file not fully written
-    // or a list not fully read.
+    // or a list not fully read; then the map, and last the warnings, so
+    // that they never come between the counts.
     converted_lines.finish();
-    const char* map_name = options.map_name ? options.map_name->c_str() : nullptr;
-    const bool map_would_replace_a_file =
-        map_name && (common::same_file(input.get(), map_name) || common::same_file(output.get(), map_name));
-    bool written = result_file.flush();
-    written = output.close() && written;
-    console.put("\n");
-    if (!written)
-        console.put("Error: " + output_name + " konnte nicht vollstaendig geschrieben werden\n");
-    if (station_list.failed())
-        console.put("Error: " + input_name + " konnte nicht vollstaendig gelesen werden\n");
-    if (written && !station_list.failed())
-        console.put("Konvertierung beendet\n");
-    bool map_written = !chart || write_map(map_name, *chart, map_would_replace_a_file);
-    if (!map_written)
-        console.put(std::string("Error: ") + map_name + " konnte nicht geschrieben werden\n");
-    // After the final message, so that they never come between the counts.
+    const bool map_would_replace_a_file = map_replaces_a_file(options.map_name, files);
+    const bool files_done = finish_files(console, result_file, station_list, files);
+    const bool map_written = !chart || write_map(*options.map_name, *chart, map_would_replace_a_file);
     console.flush();
-    common::text_writer& errors = common::error_console();
-    warnings.write(errors, input_name);
-    const bool strict_failed = options.strict && warnings.lines() > 0;
-    if (strict_failed)
-        errors.put("Error: " + std::to_string(warnings.lines()) + " Zeilen nicht wie geschrieben gelesen\n");
+    const bool warnings_pass = report_warnings(warnings, files.input_name, options.strict);
 
-    // 10. The files close as they go out of scope.
-    return written && !station_list.failed() && map_written && !strict_failed ? 0 : 1;
+    // 10. The result file was closed at step 9, where a failed close is
+    // reported; the list closes as it goes out of scope.
+    return files_done && map_written && warnings_pass ? 0 : 1;
 }
 
 // What --import is asked to do: the file, then the own locator where given.
