@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // DIVAVIV: converts a station list into distances and bearings from the own
-// locator. The steps of convert() are the steps of the run, in order; run()
-// only reads the options and picks the task.
+// locator, and draws them on a map; with --import it makes a station list
+// instead (import_command.h). main() reads the options and picks the task;
+// the steps of convert() are the steps of the run, in order.
 #include "console.h"
 #include "conversion.h"
 #include "file_descriptor.h"
@@ -27,6 +28,72 @@ namespace {
 
 using namespace divaviv;
 
+int run_task(const run_options& options, const common::standard_streams& streams);
+import_request import_request_from(const run_options& options);
+int import_status(import_end end);
+int convert(const run_options& options);
+int usage_error();
+void usage(common::text_writer& console);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const common::standard_streams streams = common::prepare_standard_streams();
+    common::use_utf8_arguments(argc, argv);
+    const run_options options = parse_run_options(std::vector<std::string_view>(argv + 1, argv + argc));
+    return common::finish_console(run_task(options, streams),
+                                  "Error: Standardausgabe konnte nicht geschrieben werden\n", 1);
+}
+
+namespace {
+
+// The task that the options name, run; its exit status.
+int run_task(const run_options& options, const common::standard_streams& streams)
+{
+    // A command line that cannot be used touches no file.
+    if (!options.error.empty()) {
+        common::error_console().put(options.error);
+        return usage_error();
+    }
+    switch (options.what) {
+    case run_options::task::help:
+        usage(common::console());
+        return 0;
+    case run_options::task::version:
+        common::console().put("DIVAVIV " PMS_TOOLS_VERSION "\n");
+        return 0;
+    case run_options::task::import:
+        return import_status(import_station_list(import_request_from(options), streams));
+    case run_options::task::convert:
+        break;
+    }
+    return convert(options);
+}
+
+// What --import is asked to do: the file, then the own locator where given.
+import_request import_request_from(const run_options& options)
+{
+    const std::vector<std::string_view>& names = options.names;
+    return {
+        .file = std::string(names[0]),
+        .locator = names.size() > 1 ? std::optional<std::string>(names[1]) : std::nullopt,
+        .country_file = options.country_file,
+        .output = options.output,
+        .needed_log = options.needed_log,
+        .selection = {.band = options.band, .mode = options.mode, .confirmed = options.confirmed},
+    };
+}
+
+// A wrong call that only the files' content showed gets the usage lines as
+// every other wrong call does.
+int import_status(import_end end)
+{
+    if (end == import_end::wrong_call)
+        return usage_error();
+    return end == import_end::written ? 0 : 1;
+}
+
 // File names are upper-cased as DOS would see them; the directory part is
 // used as typed, so that lists in any directory can be read.
 std::string dos_name(std::string_view argument)
@@ -35,106 +102,6 @@ std::string dos_name(std::string_view argument)
     for (std::size_t i = common::directory_part_length(name); i < name.size(); ++i)
         name[i] = common::ascii_upper(name[i]);
     return name;
-}
-
-// The map after the run, replacing an old one only when complete; one that
-// would replace the list or the result is not written at all.
-bool write_map(const std::string& name, const station_map& chart, bool would_replace_a_file)
-{
-    bool written = false;
-    if (!would_replace_a_file) {
-        common::replacement_file file(name.c_str());
-        if (file.is_open()) {
-            common::fd_sink sink(file.get());
-            common::text_writer out(sink);
-            chart.write(out);
-            written = out.flush() && file.commit();
-        }
-    }
-    if (!written)
-        common::console().put("Error: " + name + " konnte nicht geschrieben werden\n");
-    return written;
-}
-
-// What the program makes of each converted record: its result line, the
-// count on the console, the warnings about its numbers, and its dot on the
-// map when there is one.
-class result_output final : public record_sink {
-public:
-    result_output(common::text_writer& result, progress_counter& counter, line_warnings& warnings,
-                  station_map* chart)
-        : result_(result), counter_(counter), warnings_(warnings), chart_(chart)
-    {
-    }
-    bool take(const converted_record& converted) override
-    {
-        write_result_line(result_, converted.record, converted.course.distance, converted.course.bearing);
-        warnings_.note(converted.line, converted.report);
-        if (chart_)
-            chart_->add(converted);
-        counter_.count_line();
-        return !result_.failed();
-    }
-
-private:
-    common::text_writer& result_;
-    progress_counter& counter_;
-    line_warnings& warnings_;
-    station_map* chart_;
-};
-
-const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
-                           "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL]\n"
-                           "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]]\n";
-
-void usage(common::text_writer& console)
-{
-    console.put(usage_lines);
-    console.put("Rechnet eine Stationsliste (EINGABE, sonst VUR.DAT) in Entfernung (km) und\n"
-                "Richtung (Grad) vom eigenen Locator um und schreibt AUSGABE (sonst VUR.ERG).\n"
-                "Erste Zeile der Liste: \"My QTH : JO40HD\"; der Locator hat 4, 6, 8 oder 10\n"
-                "Zeichen (JO40, JO40HD, JO40HD27, JO40HD27LK). Jede weitere Zeile:\n"
-                "Kennung:Name:CQ-Zone:Breite:Laenge:ITU-Zone (Laenge nach Osten positiv).\n"
-                "Dateinamen (nicht Verzeichnisse) werden in Grossbuchstaben gewandelt.\n"
-                "Zahlen, die nicht wie geschrieben gelesen wurden, meldet eine Warnung am Ende.\n"
-                "Optionen duerfen vor und hinter den Namen stehen; nach -- ist alles ein Name.\n"
-                "  --map KARTE    zeichnet dazu die Stationen in eine Azimutalkarte um den\n"
-                "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE)\n"
-                "  --radius KM    die Karte nur bis KM vom eigenen Standort (100 bis 20015)\n"
-                "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
-                "  --strict       Rueckgabewert 1, wenn eine Zeile nicht wie geschrieben\n"
-                "                 gelesen wurde\n"
-                "  --import DATEI [LOCATOR]\n"
-                "                 schreibt eine Stationsliste fuer den LOCATOR, aus der\n"
-                "                 Laenderdatei der Logbuecher (cty.dat) oder dem eigenen Log\n"
-                "                 (ADIF, .adi); welches von beiden, sagt der Inhalt. Aus dem\n"
-                "                 Log: eine Station je Rufzeichen und Standort (LAT/LON, sonst\n"
-                "                 GRIDSQUARE); Rufzeichen ohne Standort in allen QSOs kommen\n"
-                "                 nach der Laenderdatei zu ihrem Land, ein Eintrag je Land.\n"
-                "                 Ohne LOCATOR gilt das MY_GRIDSQUARE der meisten QSOs des Logs\n"
-                "  --country LAENDERDATEI\n"
-                "                 die Laenderdatei fuer ein Log, sonst\n"
-                "                 ");
-    console.put(default_country_file);
-    console.put(", wo vorhanden\n"
-                "  --output LISTE schreibt die Stationsliste in die Datei LISTE (sonst auf die\n"
-                "                 Standardausgabe), und erst wenn sie vollstaendig ist\n"
-                "  --needed LOG.adi\n"
-                "                 mit --import LAENDERDATEI: nur die Laender, zu denen noch\n"
-                "                 kein QSO des Logs gehoert\n"
-                "  AUSWAHL        nur die QSOs, fuer die alles Angegebene gilt:\n"
-                "  --band BAND    BAND, etwa 20m\n"
-                "  --mode ART     MODE oder SUBMODE, etwa FT8 oder FT4\n"
-                "  --confirmed    bestaetigt: QSL_RCVD, LOTW_QSL_RCVD oder EQSL_QSL_RCVD ist Y\n"
-                "                 oder V\n"
-                "  --help, -h     diese Hilfe\n"
-                "  --version      Programmversion\n"
-                "Beispiel: DIVAVIV --import log.adi --output LOG.DAT\n"
-                "          DIVAVIV LOG.DAT LOG.ERG --map log.svg\n"
-                "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
-                "Kopfzeile oder Laenderdatei nicht auswertbar, Standardausgabe nicht\n"
-                "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch\n"
-                "(auch: LOCATOR fehlt und das Log nennt kein MY_GRIDSQUARE).\n");
 }
 
 // The station list and the result file of a run, and the names they are
@@ -204,6 +171,33 @@ map_options map_settings(const run_options& options)
     return {.radius_km = options.map_radius_km.value_or(0), .title = options.map_title.value_or("")};
 }
 
+// What the program makes of each converted record: its result line, the
+// count on the console, the warnings about its numbers, and its dot on the
+// map when there is one.
+class result_output final : public record_sink {
+public:
+    result_output(common::text_writer& result, progress_counter& counter, line_warnings& warnings,
+                  station_map* chart)
+        : result_(result), counter_(counter), warnings_(warnings), chart_(chart)
+    {
+    }
+    bool take(const converted_record& converted) override
+    {
+        write_result_line(result_, converted.record, converted.course.distance, converted.course.bearing);
+        warnings_.note(converted.line, converted.report);
+        if (chart_)
+            chart_->add(converted);
+        counter_.count_line();
+        return !result_.failed();
+    }
+
+private:
+    common::text_writer& result_;
+    progress_counter& counter_;
+    line_warnings& warnings_;
+    station_map* chart_;
+};
+
 // Whether the map would replace the list or the result; asked while both
 // are open.
 bool map_replaces_a_file(const std::optional<std::string>& map_name, const run_files& files)
@@ -229,6 +223,25 @@ bool finish_files(common::text_writer& console, common::text_writer& result_file
         return false;
     console.put("Konvertierung beendet\n");
     return true;
+}
+
+// The map after the run, replacing an old one only when complete; one that
+// would replace the list or the result is not written at all.
+bool write_map(const std::string& name, const station_map& chart, bool would_replace_a_file)
+{
+    bool written = false;
+    if (!would_replace_a_file) {
+        common::replacement_file file(name.c_str());
+        if (file.is_open()) {
+            common::fd_sink sink(file.get());
+            common::text_writer out(sink);
+            chart.write(out);
+            written = out.flush() && file.commit();
+        }
+    }
+    if (!written)
+        common::console().put("Error: " + name + " konnte nicht geschrieben werden\n");
+    return written;
 }
 
 // The warnings about the list's numbers, on standard error; false where
@@ -304,61 +317,65 @@ int convert(const run_options& options)
     return files_done && map_written && warnings_pass ? 0 : 1;
 }
 
-// What --import is asked to do: the file, then the own locator where given.
-import_request import_request_from(const run_options& options)
+// The usage lines after the message of a wrong call; nothing was touched.
+const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
+                           "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL]\n"
+                           "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]]\n";
+
+int usage_error()
 {
-    const std::vector<std::string_view>& names = options.names;
-    return {
-        .file = std::string(names[0]),
-        .locator = names.size() > 1 ? std::optional<std::string>(names[1]) : std::nullopt,
-        .country_file = options.country_file,
-        .output = options.output,
-        .needed_log = options.needed_log,
-        .selection = {.band = options.band, .mode = options.mode, .confirmed = options.confirmed},
-    };
+    common::error_console().put(usage_lines);
+    return 2;
 }
 
-// A wrong call that only the files' content showed gets the usage lines as
-// every other wrong call does.
-int import_status(import_end end)
+void usage(common::text_writer& console)
 {
-    if (end == import_end::wrong_call) {
-        common::error_console().put(usage_lines);
-        return 2;
-    }
-    return end == import_end::written ? 0 : 1;
-}
-
-int run(int argc, char** argv, const common::standard_streams& streams)
-{
-    const run_options options = parse_run_options(std::vector<std::string_view>(argv + 1, argv + argc));
-    // A command line that cannot be used touches no file.
-    if (!options.error.empty()) {
-        common::error_console().put(options.error);
-        common::error_console().put(usage_lines);
-        return 2;
-    }
-    switch (options.what) {
-    case run_options::task::help:
-        usage(common::console());
-        return 0;
-    case run_options::task::version:
-        common::console().put("DIVAVIV " PMS_TOOLS_VERSION "\n");
-        return 0;
-    case run_options::task::import:
-        return import_status(import_station_list(import_request_from(options), streams));
-    case run_options::task::convert:
-        break;
-    }
-    return convert(options);
+    console.put(usage_lines);
+    console.put("Rechnet eine Stationsliste (EINGABE, sonst VUR.DAT) in Entfernung (km) und\n"
+                "Richtung (Grad) vom eigenen Locator um und schreibt AUSGABE (sonst VUR.ERG).\n"
+                "Erste Zeile der Liste: \"My QTH : JO40HD\"; der Locator hat 4, 6, 8 oder 10\n"
+                "Zeichen (JO40, JO40HD, JO40HD27, JO40HD27LK). Jede weitere Zeile:\n"
+                "Kennung:Name:CQ-Zone:Breite:Laenge:ITU-Zone (Laenge nach Osten positiv).\n"
+                "Dateinamen (nicht Verzeichnisse) werden in Grossbuchstaben gewandelt.\n"
+                "Zahlen, die nicht wie geschrieben gelesen wurden, meldet eine Warnung am Ende.\n"
+                "Optionen duerfen vor und hinter den Namen stehen; nach -- ist alles ein Name.\n"
+                "  --map KARTE    zeichnet dazu die Stationen in eine Azimutalkarte um den\n"
+                "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE)\n"
+                "  --radius KM    die Karte nur bis KM vom eigenen Standort (100 bis 20015)\n"
+                "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
+                "  --strict       Rueckgabewert 1, wenn eine Zeile nicht wie geschrieben\n"
+                "                 gelesen wurde\n"
+                "  --import DATEI [LOCATOR]\n"
+                "                 schreibt eine Stationsliste fuer den LOCATOR, aus der\n"
+                "                 Laenderdatei der Logbuecher (cty.dat) oder dem eigenen Log\n"
+                "                 (ADIF, .adi); welches von beiden, sagt der Inhalt. Aus dem\n"
+                "                 Log: eine Station je Rufzeichen und Standort (LAT/LON, sonst\n"
+                "                 GRIDSQUARE); Rufzeichen ohne Standort in allen QSOs kommen\n"
+                "                 nach der Laenderdatei zu ihrem Land, ein Eintrag je Land.\n"
+                "                 Ohne LOCATOR gilt das MY_GRIDSQUARE der meisten QSOs des Logs\n"
+                "  --country LAENDERDATEI\n"
+                "                 die Laenderdatei fuer ein Log, sonst\n"
+                "                 ");
+    console.put(default_country_file);
+    console.put(", wo vorhanden\n"
+                "  --output LISTE schreibt die Stationsliste in die Datei LISTE (sonst auf die\n"
+                "                 Standardausgabe), und erst wenn sie vollstaendig ist\n"
+                "  --needed LOG.adi\n"
+                "                 mit --import LAENDERDATEI: nur die Laender, zu denen noch\n"
+                "                 kein QSO des Logs gehoert\n"
+                "  AUSWAHL        nur die QSOs, fuer die alles Angegebene gilt:\n"
+                "  --band BAND    BAND, etwa 20m\n"
+                "  --mode ART     MODE oder SUBMODE, etwa FT8 oder FT4\n"
+                "  --confirmed    bestaetigt: QSL_RCVD, LOTW_QSL_RCVD oder EQSL_QSL_RCVD ist Y\n"
+                "                 oder V\n"
+                "  --help, -h     diese Hilfe\n"
+                "  --version      Programmversion\n"
+                "Beispiel: DIVAVIV --import log.adi --output LOG.DAT\n"
+                "          DIVAVIV LOG.DAT LOG.ERG --map log.svg\n"
+                "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
+                "Kopfzeile oder Laenderdatei nicht auswertbar, Standardausgabe nicht\n"
+                "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch\n"
+                "(auch: LOCATOR fehlt und das Log nennt kein MY_GRIDSQUARE).\n");
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    const common::standard_streams streams = common::prepare_standard_streams();
-    common::use_utf8_arguments(argc, argv);
-    return common::finish_console(run(argc, argv, streams), "Error: Standardausgabe konnte nicht geschrieben werden\n",
-                                  1);
-}
