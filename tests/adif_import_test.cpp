@@ -159,11 +159,21 @@ TEST_F(AdifImport, RefusesAStandardOutputThatWouldLoseTheList)
     auto closed = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, {.close_output = true});
     EXPECT_EQ(closed.exit_status, 1);
     EXPECT_NE(closed.errors.find("geschlossen"), std::string::npos);
-    for (const std::string file : {"log.adi", "cty.dat"}) {
-        auto itself = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"},
-                          {.output_file = (dir / file).string(), .output_file_kept = true});
+    // Every file the import reads is kept apart from the list: the log, its
+    // country file, and the log that --needed reads.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string file;  // standard output opened on it as `1<> FILE` does
+    } cases[] = {
+        {{"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, "log.adi"},
+        {{"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, "cty.dat"},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "log.adi"}, "log.adi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1] + " " + c.file);
+        auto itself = run(c.arguments, {.output_file = (dir / c.file).string(), .output_file_kept = true});
         EXPECT_EQ(itself.exit_status, 1);
-        EXPECT_EQ(itself.errors, "Error: die Standardausgabe ist " + file + " selbst, sie wuerde ueberschrieben\r\n");
+        EXPECT_EQ(itself.errors, "Error: die Standardausgabe ist " + c.file + " selbst, sie wuerde ueberschrieben\r\n");
     }
     expect_bytes(before, read_file(dir / "log.adi"));
     expect_bytes(countries, read_file(dir / "cty.dat"));
@@ -197,6 +207,7 @@ TEST_F(AdifImport, WritesTheListIntoAFileWholeOrNotAtAll)
         {"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "log.adi"},
         {"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "cty.dat"},
         {"--import", "cty.dat", "JO62QM", "--needed", "broken.adi", "--output", "LOG.DAT"},
+        {"--import", "cty.dat", "JO62QM", "--needed", "log.adi", "--output", "log.adi"},
     };
     for (const auto& arguments : failing) {
         SCOPED_TRACE(arguments[1] + " " + arguments.back());
@@ -220,6 +231,24 @@ TEST_F(AdifImport, WritesTheListIntoAFileWholeOrNotAtAll)
     EXPECT_EQ(countries.exit_status, 0);
     EXPECT_EQ(countries.output, "");
     EXPECT_EQ(read_file(dir / "COUNTRY.DAT"), run({"--import", "cty.dat", "JO62QM"}).output);
+
+    // A list that cannot be written is an error, whichever import made it;
+    // what the import found is said before it.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string found;
+    } unwritable[] = {
+        {{"--import", "cty.dat", "JO62QM", "--output", "missing/LOG.DAT"}, ""},
+        {{"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "missing/LOG.DAT"},
+         to_standard_output.errors},
+    };
+    for (const auto& c : unwritable) {
+        SCOPED_TRACE(c.arguments[1]);
+        auto result = run(c.arguments);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.output, "");
+        expect_bytes(c.found + "Error: missing/LOG.DAT konnte nicht geschrieben werden\r\n", result.errors);
+    }
 }
 
 TEST_F(AdifImport, SelectsTheQsosByBandModeAndConfirmation)

@@ -492,6 +492,8 @@ TEST_F(DivavivRun, AnImportThatFailsWritesNothingToStandardOutput)
         {{"--import", "none.dat", "JO40HD"}, "Error: none.dat konnte nicht zum Lesen geoeffnet werden\r\n"},
         {{"--import", "bad.dat", "JO40HY"}, "Error: 'My QTH : JO40HY' nicht auswertbar\r\n"},
         {{"--import", "bad.dat", "JO40HD x"}, "Error: 'My QTH : JO40HD x' nicht auswertbar\r\n"},
+        // A LOCATOR that cannot be used is refused before any file is opened.
+        {{"--import", "none.dat", "JO40HY"}, "Error: 'My QTH : JO40HY' nicht auswertbar\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
