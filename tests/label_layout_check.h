@@ -34,6 +34,7 @@ namespace layout_rules {
 inline constexpr double label_spacing_across = 0.3;  // between two labels side by side
 inline constexpr double label_spacing_down = 0.12;   // between two labels one above the other
 inline constexpr double foreign_dot_gap = 0.25;      // from another station's dot, beyond its own
+inline constexpr double leader_gap = 0.12;           // a leader's ink from another's or another station's dot
 
 // What the layout's own sums may differ by from these, in its units: far
 // below a unit, the least step of a placement.
@@ -184,8 +185,9 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
             if (nearer_than(leaders[i], r, half_leader - 1e-6))
                 fault(i, "a leader over a reserved box");
         for (const divaviv::layout_circle& d : all)
-            if (!own(d, l) && distance_to_point(leaders[i], d.x, d.y) < d.radius + half_leader - 1e-6)
-                fault(i, "a leader over the dot at " + std::to_string(d.x) + ' ' + std::to_string(d.y));
+            if (!own(d, l) &&
+                distance_to_point(leaders[i], d.x, d.y) < d.radius + half_leader + leader_gap * em - rounding)
+                fault(i, "a leader too near the dot at " + std::to_string(d.x) + ' ' + std::to_string(d.y));
     }
     for (std::size_t i = 0; i < placed.size(); ++i) {
         if (placed[i].fit == label_fit::left_out)
@@ -203,8 +205,8 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
             if (nearer_than(leaders[j], placed[i].box, half_leader - 1e-6))
                 fault(i, "under the leader of label " + std::to_string(j));
             if (placed[i].fit == label_fit::leader && j > i &&
-                distance(leaders[i], leaders[j]) < settings.leader_width - 1e-6)
-                fault(i, "its leader touches the leader of label " + std::to_string(j));
+                distance(leaders[i], leaders[j]) < settings.leader_width + leader_gap * em - rounding)
+                fault(i, "its leader is too near the leader of label " + std::to_string(j));
         }
     }
     return check;

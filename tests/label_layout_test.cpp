@@ -391,7 +391,8 @@ TEST(LabelLayout, AnInputWithoutSenseGivesNoLabelsAndNoFault)
 
 // The rule checker holds the layout to the gaps its header promises, in ems:
 // two labels 0.3 em apart across or 0.12 em up and down, a label a quarter
-// em beyond another station's dot. Hand-made placements a whole unit either
+// em beyond another station's dot, a leader's ink 0.12 em from another
+// station's dot. Hand-made placements a whole unit either
 // side of each gap, at 100 units to the em: on it is clear, a unit short is
 // a fault, so that a layout that keeps less is caught.
 TEST(LayoutRuleCheck, FindsWhatComesCloserThanThePromisedGaps)
@@ -444,6 +445,21 @@ TEST(LayoutRuleCheck, FindsWhatComesCloserThanThePromisedGaps)
         ASSERT_EQ(check.faults.size(), faults);
         if (faults) {
             EXPECT_TRUE(check.faults[0].starts_with("label 0: too near the dot at ")) << check.faults[0];
+        }
+    }
+    // A leader four ems out to the right, and another station's dot over its
+    // middle, 0.12 em beyond the leader's ink, and a unit nearer.
+    placed_label out = at_text(label_fit::leader, std::round(1400 - e.left), first.text_y + 2000, e);
+    out.leader_x = out.box.left;
+    out.leader_y = 3000;
+    const std::vector<label_request> far{{1000, 3000, tag}};
+    for (const auto& [gap, faults] : {std::pair{12.0, 0u}, std::pair{11.0, 1u}}) {
+        SCOPED_TRACE(gap);
+        const std::vector<layout_circle> dots{{1200, 3000 - settings.leader_width / 2 - gap - dot, dot}};
+        const auto check = testing_support::check_layout(dots, far, settings, {out});
+        ASSERT_EQ(check.faults.size(), faults);
+        if (faults) {
+            EXPECT_TRUE(check.faults[0].starts_with("label 0: a leader too near the dot at ")) << check.faults[0];
         }
     }
 }
