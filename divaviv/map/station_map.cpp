@@ -127,16 +127,18 @@ std::string count_text(std::uint64_t count, const char* one, const char* many)
 
 }  // namespace
 
+// Stations within a pixel of each other: one dot, labelled with the first.
+struct station_map::shared_dot {
+    std::vector<std::size_t> members;  // into labelled_, nearest first
+    bool suspect = true;               // all of them
+    placed_label label{};
+    std::string text;                  // the first's tag, and "+N" for the others
+};
+
 // Where the stations go: one dot for those within a pixel of each other,
 // its label on the chart where there is room, every station not named there
 // in the list under it.
 struct station_map::placement {
-    struct shared_dot {
-        std::vector<std::size_t> members;  // into labelled_, nearest first
-        bool suspect = true;               // all of them
-        placed_label label{};
-        std::string text;                  // the first's tag, and "+N" for the others
-    };
     std::vector<shared_dot> dots;     // nearest first, as the labels were placed
     std::vector<std::size_t> listed;  // into labelled_, by bearing
     std::size_t without_room = 0;     // stations not named on the chart: listed and counted
@@ -316,15 +318,32 @@ station_map::placement station_map::place_stations() const
     placement placed;
     if (!labelled())
         return placed;
+    placed.dots = shared_dots();
+    // A label for each dot, nearest first, clear of every dot, the rim's
+    // marks and the frame's figures.
+    const std::vector<layout_circle> dots = label_obstacle_dots(placed.dots);
+    std::vector<label_request> requests;
+    for (std::size_t k = 0; k < placed.dots.size(); ++k)
+        requests.push_back({dots[k].x, dots[k].y, placed.dots[k].text});
+    const std::vector<placed_label> labels = place_labels(dots, requests, label_settings());
+    for (std::size_t k = 0; k < placed.dots.size(); ++k)
+        placed.dots[k].label = labels[k];
+    choose_listed(placed);
+    lay_out_list(placed);
+    return placed;
+}
 
-    // The labels, nearest stations first: where most stations are, they
-    // get the places beside their dots.
+std::vector<station_map::shared_dot> station_map::shared_dots() const
+{
+    // Nearest stations first: where most stations are, they get the places
+    // beside their dots.
     std::vector<std::size_t> order(labelled_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
     // Stations within a pixel of a dot's first station share its dot: the
     // dots by the pixel their first station lies in.
+    std::vector<shared_dot> dots;
     std::map<std::pair<long, long>, std::vector<std::size_t>> dots_in_pixel;
     for (std::size_t i : order) {
         const map_point at = labelled_[i].at;
@@ -336,30 +355,35 @@ station_map::placement station_map::place_stations() const
                 if (found == dots_in_pixel.end())
                     continue;
                 for (std::size_t d : found->second) {
-                    const map_point first = labelled_[placed.dots[d].members.front()].at;
+                    const map_point first = labelled_[dots[d].members.front()].at;
                     if (std::hypot(first.x - at.x, first.y - at.y) < 1)
                         shared = std::min(shared, d);
                 }
             }
         if (shared == SIZE_MAX) {
-            shared = placed.dots.size();
-            placed.dots.emplace_back();
+            shared = dots.size();
+            dots.emplace_back();
             dots_in_pixel[{column, row}].push_back(shared);
         }
-        placed.dots[shared].members.push_back(i);
-        placed.dots[shared].suspect = placed.dots[shared].suspect && labelled_[i].suspect;
+        dots[shared].members.push_back(i);
+        dots[shared].suspect = dots[shared].suspect && labelled_[i].suspect;
     }
+    for (shared_dot& d : dots) {
+        const station& first = labelled_[d.members.front()];
+        d.text = first.tag + (d.members.size() > 1 ? " +" + std::to_string(d.members.size() - 1) : "");
+    }
+    return dots;
+}
 
+std::vector<layout_circle> station_map::label_obstacle_dots(const std::vector<shared_dot>& shared) const
+{
+    // The stations' dots as drawn, in the order of `shared`, then the rim's marks.
     std::vector<layout_circle> dots;
-    std::vector<label_request> requests;
-    for (placement::shared_dot& d : placed.dots) {
+    for (const shared_dot& d : shared) {
         const station& first = labelled_[d.members.front()];
         dots.push_back({first.at.x * chart::units, first.at.y * chart::units,
                         (d.suspect ? suspect_radius + suspect_stroke / 2 : dot_radius) * chart::units});
-        d.text = first.tag + (d.members.size() > 1 ? " +" + std::to_string(d.members.size() - 1) : "");
     }
-    for (std::size_t k = 0; k < dots.size(); ++k)
-        requests.push_back({dots[k].x, dots[k].y, placed.dots[k].text});
     for (std::size_t bin = 0; bin < rim_bins; ++bin)
         if (rim_marks_.test(bin)) {
             map_point mid = on_circle(rim - rim_mark_length / 2, (static_cast<double>(bin) + 0.5) / 10);
@@ -367,14 +391,21 @@ station_map::placement station_map::place_stations() const
             dots.push_back({mid.x * chart::units, mid.y * chart::units,
                             std::hypot(rim_mark_length / 2, rim_mark_width / 2) * chart::units});
         }
+    return dots;
+}
 
+label_layout_settings station_map::label_settings() const
+{
     label_layout_settings settings{};
     settings.font_size = label_font * chart::units;
     settings.dot_radius = (suspect_radius + suspect_stroke / 2) * chart::units;
     settings.leader_width = leader_width * chart::units;
     settings.canvas = units_box(centre.x - rim, centre.y - rim, centre.x + rim, centre.y + rim);
-    settings.marker = {centre.x * chart::units, centre.y * chart::units, (marker_radius + marker_stroke / 2) * chart::units};
-    // The scale's ticks and figures and the rings' figures stay clear.
+    settings.marker = {centre.x * chart::units, centre.y * chart::units,
+                       (marker_radius + marker_stroke / 2) * chart::units};
+    // What the frame draws on or beside the disc stays clear: the scale's
+    // ticks and figures and the rings' figures. A layer drawn under the
+    // stations adds its own boxes here.
     for (int bearing = 0; bearing < 360; bearing += 5) {
         map_point a = on_circle(rim, bearing), b = on_circle(rim + tick_long + 1, bearing);
         settings.reserved.push_back(units_box(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1,
@@ -383,26 +414,26 @@ station_map::placement station_map::place_stations() const
     for (int bearing = 0; bearing < 360; bearing += 10) {
         map_point at = bearing_label_at(bearing);
         double half = label_text_width(std::to_string(bearing) + "0", bearing_font) / 2 + 1;
-        settings.reserved.push_back(units_box(at.x - half, at.y - bearing_font * 0.5, at.x + half, at.y + bearing_font * 0.5));
+        settings.reserved.push_back(
+            units_box(at.x - half, at.y - bearing_font * 0.5, at.x + half, at.y + bearing_font * 0.5));
     }
     for (const ring_label& label : ring_labels())
         settings.reserved.push_back(units_box(label.box.left, label.box.top, label.box.right, label.box.bottom));
-    const std::vector<placed_label> labels = place_labels(dots, requests, settings);
+    return settings;
+}
 
+void station_map::choose_listed(placement& placed) const
+{
     // Not named on the chart: the stations of a label without room, and the
     // others of a shared dot. The nearest are listed, by bearing.
     std::vector<std::size_t> unnamed;
-    for (std::size_t k = 0; k < placed.dots.size(); ++k) {
-        placement::shared_dot& d = placed.dots[k];
-        d.label = labels[k];
+    for (const shared_dot& d : placed.dots) {
         const bool named = d.label.fit != label_fit::left_out;
         unnamed.insert(unnamed.end(), d.members.begin() + (named ? 1 : 0), d.members.end());
     }
     std::stable_sort(unnamed.begin(), unnamed.end(),
                      [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
     placed.without_room = unnamed.size();
-    if (unnamed.empty())
-        return placed;
     if (unnamed.size() > most_listed) {
         placed.counted_from_km = UINT16_MAX;
         for (std::size_t k = most_listed; k < unnamed.size(); ++k)
@@ -414,7 +445,12 @@ station_map::placement station_map::place_stations() const
         const great_circle_course &ca = labelled_[a].course, &cb = labelled_[b].course;
         return ca.bearing != cb.bearing ? ca.bearing < cb.bearing : ca.distance < cb.distance;
     });
+}
 
+void station_map::lay_out_list(placement& placed) const
+{
+    if (placed.listed.empty())
+        return;
     // As many columns as fit the widest tag, filled downwards.
     for (std::size_t i : placed.listed)
         placed.tag_width = std::max(placed.tag_width, label_text_width(labelled_[i].tag, list_font));
@@ -424,7 +460,6 @@ station_map::placement station_map::place_stations() const
     placed.rows = (placed.listed.size() + placed.columns - 1) / placed.columns;
     const std::size_t lines = placed.rows + (placed.without_room > placed.listed.size() ? 1 : 0);
     placed.page_height = list_top + list_row * static_cast<double>(lines + 1) + 12;
-    return placed;
 }
 
 namespace {
@@ -454,7 +489,7 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
 
     out.put("<path class=\"leader\" fill=\"none\" stroke=\"#555555\" stroke-width=\"" + number(leader_width) +
             "\" d=\"");
-    for (const placement::shared_dot& d : placed.dots) {
+    for (const shared_dot& d : placed.dots) {
         if (d.label.fit != label_fit::leader)
             continue;
         // Relative, as every path of the chart: whole tenths of a pixel.
@@ -469,7 +504,7 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
     // Each dot with its tooltip, naming every station it stands for: the
     // plain ones as strokes a tenth of a pixel long with round ends, the
     // suspect ones as orange rings.
-    auto tooltip = [this](const placement::shared_dot& d) {
+    auto tooltip = [this](const shared_dot& d) {
         std::string text = "<title>";
         for (std::size_t m = 0; m < d.members.size(); ++m) {
             const station& s = labelled_[d.members[m]];
@@ -481,7 +516,7 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
     };
     out.put(std::string("<g class=\"dot\" fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" +
             number(2 * dot_radius) + "\" stroke-linecap=\"round\">\n");
-    for (const placement::shared_dot& d : placed.dots)
+    for (const shared_dot& d : placed.dots)
         if (!d.suspect) {
             const map_point at = labelled_[d.members.front()].at;
             out.put("<path d=\"M" + number(at.x) + ' ' + number(at.y) + "h1\">" + tooltip(d) + "</path>\n");
@@ -489,7 +524,7 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
     out.put("</g>\n");
     out.put(std::string("<g class=\"dot suspect\" fill=\"#ffffff\" stroke=\"") + suspect_colour +
             "\" stroke-width=\"" + number(suspect_stroke) + "\">\n");
-    for (const placement::shared_dot& d : placed.dots)
+    for (const shared_dot& d : placed.dots)
         if (d.suspect) {
             const map_point at = labelled_[d.members.front()].at;
             out.put("<circle cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" + number(suspect_radius) +
@@ -498,7 +533,7 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
     out.put("</g>\n");
 
     out.put("<g class=\"label\" fill=\"#1f2d3a\" font-size=\"" + number(label_font) + "\">\n");
-    for (const placement::shared_dot& d : placed.dots) {
+    for (const shared_dot& d : placed.dots) {
         if (d.label.fit == label_fit::left_out)
             continue;
         out.put("<text x=\"" + std::to_string(std::lround(d.label.text_x)) + "\" y=\"" +
