@@ -30,7 +30,7 @@ constexpr double tick_short = 5, tick_long = 9;  // the bearing scale, outside t
 constexpr double bearing_font = 11;
 constexpr double bearing_label_radius = rim + 19;
 constexpr double ring_label_font = 9;
-constexpr double legend_top = 1062;
+constexpr double legend_top = 1062, legend_row = 19, legend_font = 13;
 
 constexpr const char* dot_colour = "#c0392b";
 constexpr const char* suspect_colour = "#e67e22";
@@ -249,7 +249,8 @@ void station_map::write(common::text_writer& out) const
     out.put("\"/>\n");
     write_frame(out);
     write_stations(out, placed);
-    write_title_and_legend(out, placed);
+    write_title(out);
+    write_legend(out, placed);
     write_list(out, placed);
     out.put("</svg>\n");
 }
@@ -614,16 +615,52 @@ void station_map::write_rim_marks(common::text_writer& out) const
     out.put("\"/>\n");
 }
 
-void station_map::write_title_and_legend(common::text_writer& out, const placement& placed) const
+namespace {
+
+// A line of text with its baseline starting at (x, y), in pixels.
+void put_text(common::text_writer& out, double x, double y, double size, const std::string& attributes,
+              const std::string& content)
+{
+    out.put("<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) + "\"" +
+            attributes + ">" + content + "</text>\n");
+}
+
+// A column of the legend, written row by row from its top: each row a line
+// of text, with its mark, if it has one, drawn before it.
+class legend_column {
+public:
+    legend_column(common::text_writer& out, double x, std::string attributes)
+        : out_(out), x_(x), attributes_(std::move(attributes))
+    {
+    }
+    // Where the next row's text stands, for its mark.
+    double baseline() const { return y_; }
+    void row(const std::string& text)
+    {
+        put_text(out_, x_, y_, legend_font, attributes_, text);
+        y_ += legend_row;
+    }
+    void row(const std::string& mark, const std::string& text)
+    {
+        out_.put(mark);
+        row(text);
+    }
+
+private:
+    common::text_writer& out_;
+    double x_;
+    std::string attributes_;
+    double y_ = legend_top;
+};
+
+}  // namespace
+
+void station_map::write_title(common::text_writer& out) const
 {
     const double middle = chart::width / 2;
-    auto text = [&out](double x, double y, double size, const std::string& attributes, const std::string& content) {
-        out.put("<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) + "\"" +
-                attributes + ">" + content + "</text>\n");
-    };
     const std::string centred = " text-anchor=\"middle\" fill=\"#000000\"";
     if (title_.empty()) {
-        text(middle, 44, 26, centred, xml_text(own_line_));
+        put_text(out, middle, 44, 26, centred, xml_text(own_line_));
     } else {
         // A title wider than the page is drawn smaller, down to 10 pixels,
         // and then cut short (measured with every byte beyond ASCII as a
@@ -635,56 +672,48 @@ void station_map::write_title_and_legend(common::text_writer& out, const placeme
         std::string shown = title_;
         const std::string ellipsis = "\xE2\x80\xA6";
         while (!shown.empty() && label_text_width(shown, size) > widest) {
-            if (shown.size() >= ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
+            if (shown.size() >= ellipsis.size() &&
+                shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
                 shown.resize(shown.size() - ellipsis.size());
             shown = std::string(common::cut_utf8(shown, shown.size() - 1)) + ellipsis;
         }
-        text(middle, 36, size, centred, xml_utf8(shown));
-        text(middle, 64, 18, centred, xml_text(own_line_));
+        put_text(out, middle, 36, size, centred, xml_utf8(shown));
+        put_text(out, middle, 64, 18, centred, xml_text(own_line_));
     }
-    text(middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",
-         "Mittabstandstreue Azimutalkarte: Entfernung in km, Richtung in Grad von Nord");
+    put_text(out, middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",
+             "Mittabstandstreue Azimutalkarte: Entfernung in km, Richtung in Grad von Nord");
+}
 
-    // The legend: what the marks mean on the left, the scale on the right.
-    const std::string plain = " fill=\"#1f2d3a\"";
-    const double row = 19, symbol_x = 80, text_x = 92;
-    double y = legend_top;
-    out.put(circle({symbol_x, y - 4}, dot_radius, std::string(" fill=\"") + dot_colour + "\""));
-    // Those beyond the rim have a line of their own below.
-    text(text_x, y, 13, plain,
-         count_text(stations_ - beyond_, "Station", "Stationen") + (labelled() ? ": Punkt mit Kennung" : ""));
-    y += row;
-    out.put(circle({symbol_x, y - 4}, suspect_radius,
-                   std::string(" fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
-                       number(suspect_stroke) + "\""));
-    text(text_x, y, 13, plain,
-         count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
-    y += row;
-    if (!full_) {
-        out.put("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"" + number(rim_mark_width) + "\" d=\"M" +
-                number(symbol_x) + ' ' +
-                number(y - 8) + "v" + number(rim_mark_length) + "\"/>\n");
-        text(text_x, y, 13, plain,
-             count_text(beyond_, "Station", "Stationen") + " weiter als der Rand: Strich am Rand in ihrer Richtung");
-        y += row;
-    }
+void station_map::write_legend(common::text_writer& out, const placement& placed) const
+{
+    // What the marks mean on the left, a row each, the mark before its text.
+    constexpr double mark_x = 80;
+    legend_column marks(out, 92, " fill=\"#1f2d3a\"");
+    // Those beyond the rim have a row of their own below.
+    marks.row(circle({mark_x, marks.baseline() - 4}, dot_radius, std::string(" fill=\"") + dot_colour + "\""),
+              count_text(stations_ - beyond_, "Station", "Stationen") + (labelled() ? ": Punkt mit Kennung" : ""));
+    marks.row(circle({mark_x, marks.baseline() - 4}, suspect_radius,
+                     std::string(" fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
+                         number(suspect_stroke) + "\""),
+              count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
+    if (!full_)
+        marks.row("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"" + number(rim_mark_width) +
+                      "\" d=\"M" + number(mark_x) + ' ' + number(marks.baseline() - 8) + "v" +
+                      number(rim_mark_length) + "\"/>\n",
+                  count_text(beyond_, "Station", "Stationen") +
+                      " weiter als der Rand: Strich am Rand in ihrer Richtung");
     if (labelled())
-        text(text_x, y, 13, plain,
-             count_text(placed.without_room, "Kennung", "Kennungen") + " ohne Platz" +
-                 (placed.without_room > 0 ? ": Liste unter der Karte" : ""));
+        marks.row(count_text(placed.without_room, "Kennung", "Kennungen") + " ohne Platz" +
+                  (placed.without_room > 0 ? ": Liste unter der Karte" : ""));
     else
-        text(text_x, y, 13, plain, "mehr als " + std::to_string(most_labels) + " Stationen: Punkte ohne Kennung");
+        marks.row("mehr als " + std::to_string(most_labels) + " Stationen: Punkte ohne Kennung");
 
-    const double right = chart::width - 80;
-    const std::string flush_right = " text-anchor=\"end\" fill=\"#1f2d3a\"";
-    y = legend_top;
-    text(right, y, 13, flush_right, "Ringe alle " + std::to_string(static_cast<long>(ring_step_km())) + " km");
-    y += row;
-    text(right, y, 13, flush_right,
-         full_ ? "Rand: Gegenpunkt, " + std::to_string(std::lround(projection_.rim_km())) + " km"
-               : "Rand: " + std::to_string(std::lround(projection_.rim_km())) + " km");
-    y += row;
-    text(right, y, 13, flush_right, "Land: Natural Earth");
+    // The scale on the right, flush with the margin.
+    legend_column scale(out, chart::width - 80, " text-anchor=\"end\" fill=\"#1f2d3a\"");
+    scale.row("Ringe alle " + std::to_string(static_cast<long>(ring_step_km())) + " km");
+    scale.row(full_ ? "Rand: Gegenpunkt, " + std::to_string(std::lround(projection_.rim_km())) + " km"
+                    : "Rand: " + std::to_string(std::lround(projection_.rim_km())) + " km");
+    scale.row("Land: Natural Earth");
 }
 
 }  // namespace divaviv

@@ -87,7 +87,8 @@ private:
     void write_dense_dots(common::text_writer& out, const bit_grid& grid, const char* colour,
                           const char* classes) const;
     void write_rim_marks(common::text_writer& out) const;
-    void write_title_and_legend(common::text_writer& out, const placement& placed) const;
+    void write_title(common::text_writer& out) const;
+    void write_legend(common::text_writer& out, const placement& placed) const;
     void write_list(common::text_writer& out, const placement& placed) const;
     bool labelled() const { return on_disc_ <= most_labels; }
     double ring_step_km() const;
