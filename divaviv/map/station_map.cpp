@@ -487,7 +487,14 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
         write_dense_dots(out, suspect_dots_, suspect_colour, "dot suspect");
         return;
     }
+    // The leaders under the dots, the labels over them.
+    write_leaders(out, placed);
+    write_dots(out, placed);
+    write_labels(out, placed);
+}
 
+void station_map::write_leaders(common::text_writer& out, const placement& placed) const
+{
     out.put("<path class=\"leader\" fill=\"none\" stroke=\"#555555\" stroke-width=\"" + number(leader_width) +
             "\" d=\"");
     for (const shared_dot& d : placed.dots) {
@@ -501,20 +508,25 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
                       std::to_string(dy));
     }
     out.put("\"/>\n");
+}
 
+std::string station_map::tooltip(const shared_dot& dot) const
+{
+    std::string text = "<title>";
+    for (std::size_t m = 0; m < dot.members.size(); ++m) {
+        const station& s = labelled_[dot.members[m]];
+        if (m > 0)
+            text += '\n';
+        text += tooltip_line(s.tag, s.name, s.course, s.suspect);
+    }
+    return text + "</title>";
+}
+
+void station_map::write_dots(common::text_writer& out, const placement& placed) const
+{
     // Each dot with its tooltip, naming every station it stands for: the
     // plain ones as strokes a tenth of a pixel long with round ends, the
     // suspect ones as orange rings.
-    auto tooltip = [this](const shared_dot& d) {
-        std::string text = "<title>";
-        for (std::size_t m = 0; m < d.members.size(); ++m) {
-            const station& s = labelled_[d.members[m]];
-            if (m > 0)
-                text += '\n';
-            text += tooltip_line(s.tag, s.name, s.course, s.suspect);
-        }
-        return text + "</title>";
-    };
     out.put(std::string("<g class=\"dot\" fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" +
             number(2 * dot_radius) + "\" stroke-linecap=\"round\">\n");
     for (const shared_dot& d : placed.dots)
@@ -532,7 +544,10 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
                     "\">" + tooltip(d) + "</circle>\n");
         }
     out.put("</g>\n");
+}
 
+void station_map::write_labels(common::text_writer& out, const placement& placed) const
+{
     out.put("<g class=\"label\" fill=\"#1f2d3a\" font-size=\"" + number(label_font) + "\">\n");
     for (const shared_dot& d : placed.dots) {
         if (d.label.fit == label_fit::left_out)

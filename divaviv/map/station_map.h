@@ -84,6 +84,10 @@ private:
     void lay_out_list(placement& placed) const;
     void write_frame(common::text_writer& out) const;
     void write_stations(common::text_writer& out, const placement& placed) const;
+    void write_leaders(common::text_writer& out, const placement& placed) const;
+    void write_dots(common::text_writer& out, const placement& placed) const;
+    std::string tooltip(const shared_dot& dot) const;  // as a <title> element
+    void write_labels(common::text_writer& out, const placement& placed) const;
     void write_dense_dots(common::text_writer& out, const bit_grid& grid, const char* colour,
                           const char* classes) const;
     void write_rim_marks(common::text_writer& out) const;
