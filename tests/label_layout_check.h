@@ -165,6 +165,8 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
                 fault(i, "too near the dot at " + std::to_string(d.x) + ' ' + std::to_string(d.y));
         if (p.fit == label_fit::beside) {
             ++check.beside;
+            // Beside: within a fifth of an em of its dot's edge, which leaves
+            // room for the text's start on whole units.
             if (distance_to_box(l.x, l.y, p.box) > settings.dot_radius + 0.2 * em)
                 fault(i, "not beside its dot");
             continue;
