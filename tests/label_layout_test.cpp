@@ -392,9 +392,9 @@ TEST(LabelLayout, AnInputWithoutSenseGivesNoLabelsAndNoFault)
 // The rule checker holds the layout to the gaps its header promises, in ems:
 // two labels 0.3 em apart across or 0.12 em up and down, a label a quarter
 // em beyond another station's dot, a leader's ink 0.12 em from another
-// station's dot. Hand-made placements a whole unit either
-// side of each gap, at 100 units to the em: on it is clear, a unit short is
-// a fault, so that a layout that keeps less is caught.
+// station's dot. Hand-made placements a whole unit either side of each gap,
+// at 100 units to the em: on it is clear, a unit short is a fault, so that a
+// layout that keeps less is caught.
 TEST(LayoutRuleCheck, FindsWhatComesCloserThanThePromisedGaps)
 {
     constexpr double em = 100;

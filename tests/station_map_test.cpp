@@ -167,7 +167,8 @@ TEST(StationMap, TheListStaysInsideThePage)
             ASSERT_EQ(chart.list.size(), std::min<std::size_t>(without_room, 400));
             EXPECT_EQ(chart.list_end.empty(), without_room <= 400);
             // Every line of the list (the heading, the entries, the count),
-            // by where its text starts and ends and how far its ink reaches down.
+            // by where its text starts and ends and how far its ink reaches
+            // down; the bold heading measured as plain text ends far inside.
             const std::vector<std::string> lines = testing_support::group_elements(svg, "<g class=\"list\"", "text");
             ASSERT_EQ(lines.size(), chart.list.size() + 1 + (chart.list_end.empty() ? 0 : 1));
             for (const std::string& line : lines) {
