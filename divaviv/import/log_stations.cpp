@@ -10,7 +10,6 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace divaviv {
@@ -128,6 +127,14 @@ bool says(const adif_value& field, std::string_view wanted)
 
 bool confirmed_by(const adif_value& field) { return says(field, "Y") || says(field, "V"); }
 
+bool is_confirmed(const adif_qso& qso)
+{
+    return confirmed_by(qso[adif_field::qsl_rcvd]) || confirmed_by(qso[adif_field::lotw_qsl_rcvd]) ||
+           confirmed_by(qso[adif_field::eqsl_qsl_rcvd]);
+}
+
+qso_status status_of(bool confirmed) { return confirmed ? qso_status::confirmed : qso_status::worked; }
+
 // What both passes over a log do with each QSO first.
 class log_pass : public adif_qso_sink {
 protected:
@@ -212,6 +219,9 @@ private:
         std::optional<call_entity> entity;
         bool own_position = false;  // in any QSO
         std::int64_t qsos_without_position = 0;  // selected and not left out for a fault of their own
+        // One of those is confirmed: so is every station of the call, as
+        // the QSO may have been with any of them.
+        bool confirmed_without_position = false;
         // Findings of QSOs without a position, for as long as the call may stay unplaced.
         std::vector<import_finding> held;
         std::int64_t held_not_kept = 0;
@@ -242,7 +252,9 @@ private:
 
     const country_table* countries_;
     std::unordered_map<std::string, call_state> calls_;
-    std::unordered_set<std::string> stations_;  // call and position of every record
+    // Call and position of every record, and its number.
+    std::unordered_map<std::string, std::size_t> stations_;
+    std::vector<const call_state*> record_calls_;  // the call of each record (the map's nodes stay put)
     struct locator_count {
         std::int64_t qsos = 0;
         std::int64_t first = 0;  // the QSO that carried it first
@@ -290,9 +302,11 @@ void station_pass::place(const adif_qso& qso)
     }
 
     const std::string tag = common::upper_cased(call);
+    const bool confirmed = is_confirmed(qso);
     if (!located) {
         call_state& state = state_of(tag);
         ++state.qsos_without_position;
+        state.confirmed_without_position = state.confirmed_without_position || confirmed;
         // With a country file a call that has an entity is placed whatever
         // comes; one without may still get a position from another QSO.
         if (!countries_) {
@@ -307,12 +321,16 @@ void station_pass::place(const adif_qso& qso)
     }
 
     // One station per call and position as written; the first QSO there
-    // gives its name and zones. (The call's state is looked up only then:
-    // most QSOs are of a station seen before.)
+    // gives its name and zones, any confirms it. (The call's state is
+    // looked up only then: most QSOs are of a station seen before.)
     ++with_position_;
     const std::string latitude = four_decimals(north), longitude = four_decimals(east);
-    if (!stations_.insert(tag + ':' + latitude + ':' + longitude).second)
+    const auto [station, first] = stations_.try_emplace(tag + ':' + latitude + ':' + longitude, result_.records.size());
+    if (!first) {
+        if (confirmed)
+            result_.marks[station->second].status = qso_status::confirmed;
         return;
+    }
     call_state& state = state_of(tag);
     state.own_position = true;
     const country_entity* entity = state.entity ? &countries_->entities[state.entity->entity] : nullptr;
@@ -326,6 +344,8 @@ void station_pass::place(const adif_qso& qso)
     const int itu_zone = itu.value_or(state.entity ? state.entity->itu_zone : 0);
     result_.records.push_back(tag + ':' + name + ':' + std::to_string(cq_zone) + ':' + latitude + ':' + longitude +
                               ':' + std::to_string(itu_zone));
+    result_.marks.push_back({.status = status_of(confirmed), .entity = false});
+    record_calls_.push_back(&state);
 }
 
 import_result station_pass::finish(const import_error& error)
@@ -345,6 +365,7 @@ import_result station_pass::finish(const import_error& error)
     // The calls without a position of their own: at their entity, or unplaced with their findings.
     struct placed {
         std::int64_t calls = 0, qsos = 0;
+        bool confirmed = false;
     };
     std::vector<placed> by_entity(countries_ ? countries_->entities.size() : 0);
     std::vector<import_finding> findings = std::move(result_.findings);
@@ -352,12 +373,16 @@ import_result station_pass::finish(const import_error& error)
     qso_counts& counts = result_.qsos;
     counts.not_placed = left_out_;
     counts.own_position = with_position_;
+    for (std::size_t r = 0; r < record_calls_.size(); ++r)
+        if (record_calls_[r]->confirmed_without_position)
+            result_.marks[r].status = qso_status::confirmed;
     for (auto& [call, state] : calls_) {
         if (state.own_position) {
             counts.own_position += state.qsos_without_position;
         } else if (state.entity) {
             ++by_entity[state.entity->entity].calls;
             by_entity[state.entity->entity].qsos += state.qsos_without_position;
+            by_entity[state.entity->entity].confirmed |= state.confirmed_without_position;
             counts.by_country += state.qsos_without_position;
         } else {
             counts.not_placed += state.qsos_without_position;
@@ -371,6 +396,7 @@ import_result station_pass::finish(const import_error& error)
             result_.records.push_back(entity.record(entity.name + " (" + std::to_string(by_entity[e].calls) +
                                                     " Rufzeichen, " + std::to_string(by_entity[e].qsos) +
                                                     (by_entity[e].qsos == 1 ? " QSO)" : " QSOs)")));
+            result_.marks.push_back({.status = status_of(by_entity[e].confirmed), .entity = true});
         }
 
     // Every QSO's findings in file order, its notes on the record before its position.
@@ -444,8 +470,7 @@ bool qso_selection::keeps(const adif_qso& qso) const
         return false;
     if (!mode.empty() && !says(qso[adif_field::mode], mode) && !says(qso[adif_field::submode], mode))
         return false;
-    return !confirmed || confirmed_by(qso[adif_field::qsl_rcvd]) || confirmed_by(qso[adif_field::lotw_qsl_rcvd]) ||
-           confirmed_by(qso[adif_field::eqsl_qsl_rcvd]);
+    return !confirmed || is_confirmed(qso);
 }
 
 import_result read_log_stations(common::byte_source& log, const country_table* countries,

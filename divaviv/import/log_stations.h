@@ -16,6 +16,10 @@
 // it, named with their count ("Japan (57 Rufzeichen, 80 QSOs)"). What stays
 // unplaced draws a finding; without a country file so does every QSO
 // without a position.
+//
+// Each record is marked (station_mark.h) confirmed where a selected QSO of
+// it is, else worked: a station by the QSOs at its position and those of
+// its call without one, an entity by those of the calls placed at it.
 #pragma once
 
 #include "adif_log.h"
