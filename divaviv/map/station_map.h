@@ -4,13 +4,17 @@
 // stations with labels that do not overlap (label_layout.h), a bearing
 // scale, range rings, a title and a legend, written as one SVG document.
 // Stations whose label finds no room on the chart are listed under it, so
-// that every station on the disc is named once; each dot has a tooltip. The
-// parts carry the classes dot, label, leader, rim and list for style sheets.
+// that every station on the disc is named once; each dot has a tooltip. A
+// log's stations are marked by how their QSOs went and what placed them
+// (station_marks.h). The parts carry the classes dot, label, leader, rim
+// and list for style sheets, the marks of a log's stations confirmed, worked
+// or needed beside dot, and entity where the country file placed them.
 #pragma once
 
 #include "azimuthal_projection.h"
 #include "geometry.h"
 #include "conversion.h"
+#include "station_mark.h"
 #include "text_writer.h"
 
 #include <cstdint>
@@ -22,6 +26,7 @@ namespace divaviv {
 
 struct label_layout_settings;
 struct layout_circle;
+class legend_column;
 
 struct map_options {
     double radius_km = 0;  // 0: to the antipode
@@ -34,13 +39,13 @@ public:
 
     // A converted station: drawn at its coordinates, listed and shown with
     // the distance and bearing of its result line; as suspect when its line
-    // drew a warning.
-    void add(const converted_record& converted);
+    // drew a warning; with what a log tells of it where `mark` says.
+    void add(const converted_record& converted, station_mark mark = {});
 
     // The whole chart.
     void write(common::text_writer& out) const;
 
-    static constexpr std::size_t most_labels = 1000;  // more stations on the disc: dots only
+    static constexpr std::size_t most_labels = 20000;  // more stations on the disc: dots only
     static constexpr std::size_t most_listed = 400;   // more without room: the rest counted
     static constexpr std::size_t longest_tag = 24;    // bytes of a tag shown
     static constexpr std::size_t longest_name = 40;   // bytes of a name in a tooltip
@@ -53,6 +58,7 @@ private:
         std::string tag, name;
         great_circle_course course;
         bool suspect;
+        station_mark mark;
     };
     struct shared_dot;  // stations within a pixel of each other
     struct placement;   // of the labels, the shared dots and the list
@@ -79,7 +85,7 @@ private:
     placement place_stations() const;
     std::vector<shared_dot> shared_dots() const;
     std::vector<layout_circle> label_obstacle_dots(const std::vector<shared_dot>& shared) const;
-    label_layout_settings label_settings() const;
+    label_layout_settings label_settings(const std::vector<shared_dot>& shared) const;
     void choose_listed(placement& placed) const;
     void lay_out_list(placement& placed) const;
     void write_frame(common::text_writer& out) const;
@@ -90,11 +96,15 @@ private:
     void write_labels(common::text_writer& out, const placement& placed) const;
     void write_dense_dots(common::text_writer& out, const bit_grid& grid, const char* colour,
                           const char* classes) const;
+    void write_dense_log(common::text_writer& out) const;
+    void write_log_legend(legend_column& marks) const;
     void write_rim_marks(common::text_writer& out) const;
     void write_title(common::text_writer& out) const;
     void write_legend(common::text_writer& out, const placement& placed) const;
     void write_list(common::text_writer& out, const placement& placed) const;
     bool labelled() const { return on_disc_ <= most_labels; }
+    // Whether the stations are a log's, with what is known of their QSOs.
+    bool shows_log() const;
     double ring_step_km() const;
 
     azimuthal_projection projection_;
@@ -105,12 +115,16 @@ private:
     std::uint64_t on_disc_ = 0;    // drawn inside the rim
     std::uint64_t suspect_ = 0;    // drawn as suspect, inside or on the rim
     std::uint64_t beyond_ = 0;     // marked on the rim
+    // Inside or on the rim, by their status and whether they are entities.
+    std::uint64_t marked_[4][2] = {};
     std::vector<station> labelled_;  // the stations on the disc, while there are few
+    std::vector<station> entities_;  // a log's entities on the disc, drawn as marks of their own on any map
     // One bit per pixel of the square around the disc: where a dot is, for
     // maps with more stations than labels; and one per tenth of a degree of
     // bearing: where a station beyond the radius is marked on the rim.
     std::size_t grid_size_;
     bit_grid dots_, suspect_dots_, rim_marks_;
+    bit_grid confirmed_dots_, worked_dots_;  // a log's stations at their own positions
 };
 
 // A position as people write it: "52.52N 13.38O", "33.85S 151.21O",
