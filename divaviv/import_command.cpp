@@ -5,6 +5,7 @@
 #include "country_file.h"
 #include "file_descriptor.h"
 #include "geometry.h"
+#include "list_map.h"
 #include "replacement_file.h"
 #include "text_reader.h"
 #include "text_writer.h"
@@ -79,6 +80,20 @@ std::string needed_summary(const std::string& file_name, const import_request& r
            (qsos.not_placed > 0 ? ", " + qsos_text(qsos.not_placed) + " ohne Land" : "");
 }
 
+bool lists_on_standard_output(const import_request& request) { return !request.output && !request.map; }
+
+// Whether --map and --output name one file: the one of them that is there
+// is asked, else the names are compared as typed.
+bool one_file(const std::string& a, const std::string& b)
+{
+    for (const auto& [there, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        const common::file_descriptor file = common::open_file(there->c_str(), common::open_mode::read_stream);
+        if (file.is_open())
+            return common::same_file(file.get(), other->c_str());
+    }
+    return a == b;
+}
+
 // A file read by the import, with its name; closed where a file that may
 // be missing was not there.
 struct input_file {
@@ -92,12 +107,13 @@ bool kept_apart(const input_file& input, const import_request& request)
 {
     common::text_writer& errors = common::error_console();
     const std::string& name = input.name;
-    if (request.output && common::same_file(input.file.get(), request.output->c_str())) {
-        errors.put("Error: --output " + *request.output + " ist die gelesene Datei " + name +
-                   ", sie wuerde ueberschrieben\n");
-        return false;
-    }
-    if (!request.output && common::same_file(1, name.c_str())) {
+    for (const auto& [option, written] : {std::pair{"--output", &request.output}, std::pair{"--map", &request.map}})
+        if (*written && common::same_file(input.file.get(), (*written)->c_str())) {
+            errors.put(std::string("Error: ") + option + ' ' + **written + " ist die gelesene Datei " + name +
+                       ", sie wuerde ueberschrieben\n");
+            return false;
+        }
+    if (lists_on_standard_output(request) && common::same_file(1, name.c_str())) {
         errors.put("Error: die Standardausgabe ist " + name + " selbst, sie wuerde ueberschrieben\n");
         return false;
     }
@@ -143,31 +159,44 @@ std::optional<country_table> read_countries(const input_file& country)
     return table;
 }
 
-// The list: the own locator's header, then the records.
-import_end write_list(const std::string& locator, const std::vector<std::string>& records,
-                      const std::optional<std::string>& output)
+// A file written whole by `put`, under a temporary name that replaces
+// `name` only once it is complete.
+template <typename Put>
+bool write_whole(const std::string& name, Put put)
 {
-    auto put = [&](common::text_writer& list) {
-        list.put("My QTH : " + locator + "\n");
-        for (const std::string& record : records)
-            list.put_line(record);
-    };
-    if (!output) {
-        put(common::console());
-        return import_end::written;  // a failed standard output is reported at the end
-    }
-    common::replacement_file file(output->c_str());
+    common::replacement_file file(name.c_str());
     bool written = file.is_open();
     if (written) {
         common::fd_sink sink(file.get());
-        common::text_writer list(sink);
-        put(list);
-        written = list.flush() && file.commit();
+        common::text_writer out(sink);
+        written = put(out) && out.flush() && file.commit();
     }
-    if (!written) {
-        common::error_console().put("Error: " + *output + " konnte nicht geschrieben werden\n");
+    if (!written)
+        common::error_console().put("Error: " + name + " konnte nicht geschrieben werden\n");
+    return written;
+}
+
+// The list, where it is asked for: the own locator's header, then the
+// records; then the map of `drawn`, each with its mark, where one is asked
+// for.
+import_end write_results(const std::string& locator, const std::vector<std::string>& listed,
+                         const std::vector<std::string>& drawn, const std::vector<station_mark>& marks,
+                         const import_request& request)
+{
+    auto put = [&](common::text_writer& list) {
+        list.put("My QTH : " + locator + "\n");
+        for (const std::string& record : listed)
+            list.put_line(record);
+        return true;
+    };
+    if (lists_on_standard_output(request))
+        put(common::console());  // a failed standard output is reported at the end
+    else if (request.output && !write_whole(*request.output, put))
         return import_end::failed;
-    }
+    if (request.map && !write_whole(*request.map, [&](common::text_writer& out) {
+            return write_list_map(locator, drawn, marks, request.map_settings, out);
+        }))
+        return import_end::failed;
     return import_end::written;
 }
 
@@ -203,7 +232,7 @@ import_end import_log(const input_file& log, common::replay_source& source, cons
     if (!request.locator)
         errors.put("Eigener Locator aus dem Log: " + locator + " (MY_GRIDSQUARE in " +
                    std::to_string(result.own_locator_qsos) + " von " + std::to_string(result.qsos.read) + " QSOs)\n");
-    return write_list(locator, result.records, request.output);
+    return write_results(locator, result.records, result.records, result.marks, request);
 }
 
 // The entities of a country file, or those of them that a log still needs.
@@ -223,7 +252,7 @@ import_end import_countries(const input_file& country, common::replay_source& so
     if (entities.failed())
         return import_end::failed;
     if (!request.needed_log)
-        return write_list(*request.locator, entities.records, request.output);
+        return write_results(*request.locator, entities.records, entities.records, {}, request);
     const std::optional<input_file> log = open_input(*request.needed_log, request);
     if (!log)
         return import_end::failed;
@@ -235,7 +264,7 @@ import_end import_countries(const input_file& country, common::replay_source& so
                                             needed.records.size()));
     if (needed.failed())
         return import_end::failed;
-    return write_list(*request.locator, needed.records, request.output);
+    return write_results(*request.locator, needed.records, needed.records, {}, request);
 }
 
 // Whether a LOCATOR typed on the command line is one that the list's
@@ -258,8 +287,12 @@ import_end import_station_list(const import_request& request, const common::stan
         return import_end::failed;
     }
     // The list is the product: it must not vanish into the null device.
-    if (!request.output && streams.output_was_closed) {
+    if (lists_on_standard_output(request) && streams.output_was_closed) {
         errors.put("Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\n");
+        return import_end::failed;
+    }
+    if (request.map && request.output && one_file(*request.map, *request.output)) {
+        errors.put("Error: --map und --output nennen dieselbe Datei " + *request.output + "\n");
         return import_end::failed;
     }
     const std::optional<input_file> input = open_input(request.file, request);

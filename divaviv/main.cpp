@@ -30,6 +30,7 @@ using namespace divaviv;
 
 int run_task(const run_options& options, const common::standard_streams& streams);
 import_request import_request_from(const run_options& options);
+map_options map_settings(const run_options& options);
 int import_status(import_end end);
 int convert(const run_options& options);
 int usage_error();
@@ -82,6 +83,8 @@ import_request import_request_from(const run_options& options)
         .output = options.output,
         .needed_log = options.needed_log,
         .selection = {.band = options.band, .mode = options.mode, .confirmed = options.confirmed},
+        .map = options.map_name,
+        .map_settings = map_settings(options),
     };
 }
 

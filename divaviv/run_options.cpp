@@ -103,9 +103,10 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
         if (options.names.empty() || options.names.size() > 2)
             options.error = "Error: --import braucht eine Datei und den LOCATOR (bei einem Log mit "
                             "MY_GRIDSQUARE nur die Datei)\n";
-        else if (options.map_name || options.map_radius_km || options.map_title || options.strict)
-            options.error = "Error: --import schreibt nur die Stationsliste; --map, --radius, --title und "
-                            "--strict gelten fuer die Umrechnung\n";
+        else if (options.strict)
+            options.error = "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n";
+        else if (!options.map_name && (options.map_radius_km || options.map_title))
+            options.error = "Error: --radius und --title gelten nur mit --map\n";
     } else if (options.what == run_options::task::convert && import_options) {
         options.error = "Error: --country, --output, --needed, --band, --mode und --confirmed gelten nur mit --import\n";
     } else if (options.what == run_options::task::convert && !options.map_name &&

@@ -86,7 +86,9 @@ TEST_F(DivavivOptions, TakesOptionsAnywhereBeforeTheirEnd)
         {{"--import", "a", "--band"}, 2, "Error: --band braucht ein Band (etwa 20m)\r\n", {}},
         {{"--import", "a", "--output", "--needed", "b"}, 2, "Error: --output braucht einen Dateinamen\r\n",
          {{"--needed", is_absent}}},
-        {{"--import", "a", "JO40HD", "--map", "x.svg"}, 2, "Error: --import schreibt nur die Stationsliste", {}},
+        {{"--import", "a", "JO40HD", "--map", "x.svg", "--strict"}, 2,
+         "Error: --strict gilt fuer die Umrechnung einer Stationsliste\r\n", {{"x.svg", is_absent}}},
+        {{"--import", "a", "--title", "x"}, 2, "Error: --radius und --title gelten nur mit --map\r\n", {}},
     };
     for (const auto& c : cases) {
         std::string line;

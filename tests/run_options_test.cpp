@@ -43,6 +43,13 @@ TEST(RunOptions, TakesEachOptionsValue)
     EXPECT_EQ(log.mode, "FT4");
     EXPECT_TRUE(log.confirmed);
     EXPECT_EQ(parsed({"--import", "cty.dat", "JO62QM", "--needed", "log.adi"}).needed_log, "log.adi");
+    // The map of what is read, in one command.
+    const run_options mapped = parsed({"--map=log.svg", "--import", "log.adi", "--radius", "3000", "--title", "DL0XYZ"});
+    EXPECT_EQ(mapped.error, "");
+    EXPECT_EQ(mapped.what, run_options::task::import);
+    EXPECT_EQ(mapped.map_name, "log.svg");
+    EXPECT_EQ(mapped.map_radius_km, 3000);
+    EXPECT_EQ(mapped.map_title, "DL0XYZ");
 
     EXPECT_EQ(parsed({"--import", "a", "b", "--version"}).what, run_options::task::version);
     EXPECT_EQ(parsed({"--map", "m", "--help", "--radius", "500"}).what, run_options::task::help);
@@ -72,9 +79,12 @@ TEST(RunOptions, RefusesWhatCannotBeDone)
         {{"--import", "log.adi", "--mode="}, "Error: --mode braucht eine Betriebsart (etwa FT8)\n"},
         {{"--import", "log.adi", "--needed"}, "Error: --needed braucht ein ADIF-Log\n"},
         {{"--import", "log.adi", "--country"}, "Error: --country braucht den Namen der Laenderdatei\n"},
-        {{"--import", "cty.dat", "JO62QM", "--strict"},
-         "Error: --import schreibt nur die Stationsliste; --map, --radius, --title und --strict gelten fuer die "
-         "Umrechnung\n"},
+        {{"--import", "cty.dat", "JO62QM", "--strict"}, "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n"},
+        {{"--import", "log.adi", "--map", "m", "--strict"},
+         "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n"},
+        {{"--import", "log.adi", "--radius", "500"}, "Error: --radius und --title gelten nur mit --map\n"},
+        {{"--import", "log.adi", "--title", "x", "--output", "L.DAT"},
+         "Error: --radius und --title gelten nur mit --map\n"},
         {{"--mapp", "m"}, "Error: unbekannte Option --mapp\n"},
     };
     for (const auto& c : cases) {
