@@ -381,4 +381,82 @@ TEST_F(MapRender, TheLabelsOfACrowdedMapDoNotTouch)
     skip_if_missing(chromium_missing);
 }
 
+// The document drawn `scale` times as large: its width and height, not its
+// view box.
+std::string scaled(const std::string& svg, int scale)
+{
+    const std::size_t root = svg.find("<svg");
+    const std::string head = svg.substr(root, 300);
+    std::string out = svg;
+    for (const char* name : {"width", "height"}) {
+        const std::string old_value = testing_support::attribute(head, name);
+        const std::size_t at = out.find(std::string(" ") + name + "=\"" + old_value + '"', root);
+        out.replace(at, old_value.size() + std::string(name).size() + 4,
+                    std::string(" ") + name + "=\"" + std::to_string(std::stoi(old_value) * scale) + '"');
+    }
+    return out;
+}
+
+// How light a pixel is in grey, as print without colour gives it (0 black, 255 white).
+double grey(pixel p) { return 0.299 * p.red + 0.587 * p.green + 0.114 * p.blue; }
+
+// A log's marks tell their status in grey, not by colour alone: the middle
+// of a confirmed station's dot is dark, of a station only worked light (a
+// ring); an entity's diamond is dark inside where confirmed and light where
+// only worked. Drawn four times as large, so that every sample lies well
+// inside a mark.
+TEST_F(MapRender, TheMarksOfALogTellTheirStatusInGrey)
+{
+    write_file(dir / "cty.dat", read_file(fs::path(SOURCE_DIR) / "tests" / "data" / "country" / "cty.dat"));
+    write_file(dir / "log.adi",
+               read_file(fs::path(SOURCE_DIR) / "tests" / "data" / "adif" / "worked_and_confirmed.adi"));
+    ASSERT_EQ(run({"--import", "log.adi", "--country", "cty.dat", "--map", "log.svg"}).exit_status, 0);
+    const std::string svg = read_file(dir / "log.svg");
+    const testing_support::chart_reading chart = testing_support::read_chart(svg);
+    constexpr int scale = 4;
+    write_file(dir / "large.svg", scaled(svg, scale));
+    // Where a mark is dark or light in grey: its middle, and two pixels of
+    // the chart along x, inside an entity's diamond.
+    const struct {
+        const char* classes;
+        bool dark_middle, dark_inside;
+    } looks[] = {
+        {"dot confirmed", true, true},
+        {"dot worked", false, false},
+        {"dot confirmed entity", true, true},
+        {"dot worked entity", false, false},
+    };
+    bool chromium_missing = false;
+    for (const renderer* with : {&rsvg, &chromium}) {
+        SCOPED_TRACE(with->name);
+        picture p;
+        if (!render(*with, dir / "large.svg", p)) {
+            if (with == &rsvg)
+                GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
+            chromium_missing = true;
+            continue;
+        }
+        std::size_t seen[4] = {};
+        for (const auto& dot : chart.station_dots)
+            for (std::size_t k = 0; k < 4; ++k) {
+                if (dot.classes != looks[k].classes)
+                    continue;
+                SCOPED_TRACE(dot.tooltip);
+                ++seen[k];
+                const double x = dot.at.x / units * scale, y = dot.at.y / units * scale;
+                const double middle = grey(p.at(x, y));
+                EXPECT_EQ(middle < 128, looks[k].dark_middle) << dot.classes << ": " << middle;
+                EXPECT_TRUE(middle < 128 || middle > 200) << middle;
+                if (dot.classes.ends_with("entity"))
+                    for (double dx : {-2.0, 2.0}) {
+                        const double inside = grey(p.at(x + dx * scale, y));
+                        EXPECT_EQ(inside < 128, looks[k].dark_inside) << dot.classes << ": " << inside;
+                    }
+            }
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_GT(seen[k], 0u) << looks[k].classes;
+    }
+    skip_if_missing(chromium_missing);
+}
+
 }  // namespace

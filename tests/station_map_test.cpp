@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -334,8 +335,8 @@ TEST(StationMap, MarksALogsStationsByStatusAndWhatPlacedThem)
     }
     EXPECT_EQ(legend_row(svg, "(LAT/LON, GRIDSQUARE)"),
               "2 bestaetigt, 1 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)");
-    EXPECT_EQ(legend_row(svg, "ohne Standort"),
-              "1 bestaetigt, 1 nur gearbeitet: Gebiete nach der Laenderdatei, fuer die Rufzeichen ohne Standort");
+    EXPECT_EQ(legend_row(svg, "(Rufzeichen ohne Standort)"),
+              "1 bestaetigt, 1 nur gearbeitet: Gebiete nach der Laenderdatei (Rufzeichen ohne Standort)");
     for (const char* absent : {"<g class=\"dot\"", "<g class=\"dot suspect\"", "Lage fraglich", "noch gesucht",
                                "Punkt mit Kennung"})
         EXPECT_EQ(svg.find(absent), std::string::npos) << absent;
@@ -343,14 +344,59 @@ TEST(StationMap, MarksALogsStationsByStatusAndWhatPlacedThem)
     // A log with positions only has no row for entities; one of only
     // entities, the three statuses of an award, none for stations.
     const std::string own_only = draw("JO62QM", {stations[0], stations[1]});
-    EXPECT_EQ(legend_row(own_only, "ohne Standort"), "");
+    EXPECT_EQ(legend_row(own_only, "(Rufzeichen ohne Standort)"), "");
     EXPECT_NE(legend_row(own_only, "(LAT/LON, GRIDSQUARE)"), "");
     const std::string award = draw("JO62QM", {stations[3], stations[4], {"1S", "Spratly Islands", 9.9, 114.2, false,
                                                                          needed_entity}});
     EXPECT_EQ(legend_row(award, "(LAT/LON, GRIDSQUARE)"), "");
-    EXPECT_EQ(legend_row(award, "in der Laenderdatei"),
-              "1 bestaetigt, 1 nur gearbeitet, 1 noch gesucht: Gebiete an ihrer Position in der Laenderdatei");
+    EXPECT_EQ(legend_row(award, "nach der Laenderdatei"),
+              "1 bestaetigt, 1 nur gearbeitet, 1 noch gesucht: Gebiete nach der Laenderdatei");
     EXPECT_NE(award.find("<g class=\"dot needed entity\""), std::string::npos);
+}
+
+// The legend's rows on the left end well before the scale's rows on the
+// right begin, with counts as long as a log's can be, for the stations and
+// the entities of a log, an award's three statuses, and a station list.
+TEST(StationMap, TheLegendsRowsStayClearOfTheScale)
+{
+    std::vector<listed_station> stations;
+    testing_support::random_bits random(5);
+    const station_mark marks[] = {confirmed, worked, confirmed_entity, worked_entity, needed_entity};
+    for (int i = 0; i < 111'111; ++i)
+        stations.push_back({"T", "", random.below(17'000) / 100.0 - 85, random.below(36'000) / 100.0 - 180, false,
+                            marks[i % 5]});
+    const std::string award = draw("JO62QM", stations, 20000);
+    for (auto& s : stations)
+        if (s.mark.status == qso_status::needed)
+            s.mark = worked_entity;
+    const std::string log = draw("JO62QM", stations, 20000);
+    stations.resize(3000);
+    for (auto& s : stations)
+        s.mark = {};
+    for (const std::string& svg : {award, log, draw("JO62QM", stations), draw("JO62QM", stations, 3000)}) {
+        std::map<double, double> left_end, right_start;  // by baseline
+        for (std::size_t at = 0; (at = svg.find("<text", at + 1)) != std::string::npos;) {
+            const std::string element = svg.substr(at, svg.find("</text>", at) + 7 - at);
+            if (testing_support::attribute(element, "font-size") != "130")
+                continue;
+            const double x = std::stod(testing_support::attribute(element, "x")) / chart::units;
+            const double y = std::stod(testing_support::attribute(element, "y")) / chart::units;
+            if (y < chart::centre.y + chart::rim)
+                continue;  // the subtitle
+            const double width = label_text_width(testing_support::element_text(element), 13);
+            if (element.find("text-anchor=\"end\"") != std::string::npos)
+                right_start[y] = x - width;
+            else
+                left_end[y] = x + width;
+        }
+        ASSERT_GE(left_end.size(), 3u);
+        ASSERT_EQ(right_start.size(), 3u);
+        for (const auto& [y, end] : left_end) {
+            if (right_start.count(y)) {
+                EXPECT_LT(end + 20, right_start[y]) << "row at " << y;
+            }
+        }
+    }
 }
 
 // Stations a pixel apart share a dot only where their marks are alike, so

@@ -859,10 +859,10 @@ void station_map::write_log_legend(legend_column& marks) const
     if (sum(true) > 0) {
         if (needed)
             row({mark_kind::confirmed_entity, mark_kind::worked_entity, mark_kind::needed_entity}, 0,
-                status_counts(marked_, true, true) + ": Gebiete an ihrer Position in der Laenderdatei");
+                status_counts(marked_, true, true) + ": Gebiete nach der Laenderdatei");
         else
             row({mark_kind::confirmed_entity, mark_kind::worked_entity}, 0,
-                status_counts(marked_, true, false) + ": Gebiete nach der Laenderdatei, fuer die Rufzeichen ohne Standort");
+                status_counts(marked_, true, false) + ": Gebiete nach der Laenderdatei (Rufzeichen ohne Standort)");
     }
 }
 

@@ -15,7 +15,7 @@ using chart::dot_radius, chart::suspect_radius, chart::suspect_stroke;
 // for many calls.
 constexpr double worked_radius = 1.6, worked_stroke = 1.0;
 constexpr double confirmed_radius = 1.9;
-constexpr double entity_half_diagonal = 3.2, entity_stroke = 1.1, entity_edge = 0.6;
+constexpr double entity_half_diagonal = 3.2, entity_stroke = 1.1;  // filled or hollow, as large
 constexpr double needed_arm = 2.3, needed_stroke = 1.3;  // the cross: from its middle to each end, along x and y
 
 constexpr const char* listed_colour = "#c0392b";
@@ -71,7 +71,7 @@ std::string paint(mark_kind kind)
     case mark_kind::worked_entity:
         return painted("#ffffff", worked_colour, entity_stroke, round_corners);
     case mark_kind::confirmed_entity:
-        return painted(confirmed_colour, "#ffffff", entity_edge, round_corners);
+        return painted(confirmed_colour, confirmed_colour, entity_stroke, round_corners);
     case mark_kind::needed_entity:
         return painted("none", needed_colour, needed_stroke, round_ends);
     }
@@ -154,9 +154,8 @@ double mark_radius(mark_kind kind)
     case mark_kind::confirmed:
         return confirmed_radius;
     case mark_kind::worked_entity:
-        return entity_half_diagonal + entity_stroke / 2;
     case mark_kind::confirmed_entity:
-        return entity_half_diagonal + entity_edge / 2;
+        return entity_half_diagonal + entity_stroke / 2;
     case mark_kind::needed_entity:
         return needed_arm * std::numbers::sqrt2 + needed_stroke / 2;
     }
