@@ -322,8 +322,8 @@ int convert(const run_options& options)
 
 // The usage lines after the message of a wrong call; nothing was touched.
 const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
-                           "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL]\n"
-                           "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]]\n";
+                           "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL] [--map KARTE]\n"
+                           "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]] [--map KARTE]\n";
 
 int usage_error()
 {
@@ -343,7 +343,10 @@ void usage(common::text_writer& console)
                 "Zahlen, die nicht wie geschrieben gelesen wurden, meldet eine Warnung am Ende.\n"
                 "Optionen duerfen vor und hinter den Namen stehen; nach -- ist alles ein Name.\n"
                 "  --map KARTE    zeichnet dazu die Stationen in eine Azimutalkarte um den\n"
-                "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE)\n"
+                "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE);\n"
+                "                 mit --import das Eingelesene, statt die Liste zu schreiben:\n"
+                "                 bestaetigt (gefuellt) oder nur gearbeitet (hohl), Kreis am\n"
+                "                 eigenen Standort, Raute nach der Laenderdatei\n"
                 "  --radius KM    die Karte nur bis KM vom eigenen Standort (100 bis 20015)\n"
                 "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
                 "  --strict       Rueckgabewert 1, wenn eine Zeile nicht wie geschrieben\n"
@@ -362,7 +365,8 @@ void usage(common::text_writer& console)
     console.put(default_country_file);
     console.put(", wo vorhanden\n"
                 "  --output LISTE schreibt die Stationsliste in die Datei LISTE (sonst auf die\n"
-                "                 Standardausgabe), und erst wenn sie vollstaendig ist\n"
+                "                 Standardausgabe, mit --map gar nicht), und erst wenn sie\n"
+                "                 vollstaendig ist\n"
                 "  --needed LOG.adi\n"
                 "                 mit --import LAENDERDATEI: nur die Laender, zu denen noch\n"
                 "                 kein QSO des Logs gehoert\n"
@@ -373,8 +377,7 @@ void usage(common::text_writer& console)
                 "                 oder V\n"
                 "  --help, -h     diese Hilfe\n"
                 "  --version      Programmversion\n"
-                "Beispiel: DIVAVIV --import log.adi --output LOG.DAT\n"
-                "          DIVAVIV LOG.DAT LOG.ERG --map log.svg\n"
+                "Beispiel: DIVAVIV --import log.adi --map log.svg\n"
                 "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
                 "Kopfzeile oder Laenderdatei nicht auswertbar, Standardausgabe nicht\n"
                 "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch\n"

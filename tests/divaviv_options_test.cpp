@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 const std::string usage_lines = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\r\n"
-                                "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL]\r\n"
-                                "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]]\r\n";
+                                "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL] [--map KARTE]\r\n"
+                                "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]] [--map KARTE]\r\n";
 
 class DivavivOptions : public testing_support::program_test {
 protected:
