@@ -252,15 +252,16 @@ TEST_F(AdifImport, ListsTheEntitiesTheLogStillNeeds)
                  "9M6:East Malaysia:28:2.68:113.32:54\r\n"
                  "DU:Philippines:27:13.00:122.00:50\r\n"
                  "EA:Spain:14:40.37:-4.88:37\r\n"
-                 "DL:Fed. Rep. of Germany:14:51.00:10.00:28\r\n",
+                 "DL:Fed. Rep. of Germany:14:51.00:10.00:28\r\n"
+                 "KG4:Guantanamo Bay:8:20.00:-75.00:11\r\n",
                  result.output);
-    expect_bytes("lotw.adi: 16 QSOs: 9 von 13 Laendern gearbeitet, 4 noch gesucht, 1 QSO ohne Land\r\n",
+    expect_bytes("lotw.adi: 16 QSOs: 9 von 14 Laendern gearbeitet, 5 noch gesucht, 1 QSO ohne Land\r\n",
                  result.errors);
     result = run({"--import", "cty.dat", "JO62QM", "--needed", "lotw.adi", "--band", "40M", "--confirmed"});
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 2 von 13 Laendern gearbeitet, 11 noch gesucht\r\n",
+    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 2 von 14 Laendern gearbeitet, 12 noch gesucht\r\n",
                  result.errors);
-    EXPECT_EQ(split(result.output, '\n').size(), 12u);
+    EXPECT_EQ(split(result.output, '\n').size(), 13u);
 
     // What the command line asks cannot be done with these files.
     const std::string usage = "Aufruf: DIVAVIV";
