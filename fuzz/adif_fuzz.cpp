@@ -101,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result.findings_not_kept == 0 || result.findings.size() == findings_kept);
     if (result.error.what_kind == import_error::kind::syntax) {
         FUZZ_CHECK(result.error.at >= 0 && static_cast<std::size_t>(result.error.at) < size);
-        FUZZ_CHECK(bytes[static_cast<std::size_t>(result.error.at)] == '<' && !result.error.what.empty());
+        const char at = bytes[static_cast<std::size_t>(result.error.at)];
+        FUZZ_CHECK((at == '<' || at == '\0') && !result.error.what.empty());
         FUZZ_CHECK(result.records.empty() && result.findings.empty());
     } else {
         FUZZ_CHECK((result.error.what_kind == import_error::kind::empty) == result.records.empty());

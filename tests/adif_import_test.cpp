@@ -129,6 +129,24 @@ TEST_F(AdifImport, TellsALogFromACountryFileByItsContent)
     EXPECT_EQ(countries.exit_status, 0) << countries.errors;
     expect_bytes("My QTH : JO62QM\r\n3A:Monaco:14:43.73:7.40:27\r\n", countries.output);
 
+    // The country file's other form, as the import of a country file and as
+    // the country file of a log.
+    write_file(dir / "cty.csv", read_file(fixtures / "country" / "cty.csv"));
+    auto from_csv = run({"--import", "cty.csv", "JO62QM"});
+    EXPECT_EQ(from_csv.exit_status, 0) << from_csv.errors;
+    expect_bytes(run({"--import", "cty.dat", "JO62QM"}).output, from_csv.output);
+    copy_fixture("mixed_grids", "mixed.adi");
+    auto with_csv = run({"--import", "mixed.adi", "JO62QM", "--country", "cty.csv"});
+    EXPECT_EQ(with_csv.exit_status, 0) << with_csv.errors;
+    expect_bytes(run({"--import", "mixed.adi", "JO62QM", "--country", "cty.dat"}).output, with_csv.output);
+
+    // Zeros are no text: the first ends the reading.
+    write_file(dir / "zeros.adi", std::string(1 << 20, '\0'));
+    auto zeros = run({"--import", "zeros.adi", "JO62QM", "--country", "cty.dat"});
+    EXPECT_EQ(zeros.exit_status, 1);
+    EXPECT_EQ(zeros.output, "");
+    expect_bytes("Error: zeros.adi Byte 0: NUL-Byte ausserhalb eines Feldes: keine Textdatei\r\n", zeros.errors);
+
     // A free-text header runs past the first 4 KiB (a report that lists
     // its query, say), in many lines or in one: still a log.
     std::string lines, line;

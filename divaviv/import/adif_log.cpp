@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "adif_log.h"
 
+#include "input_form.h"
 #include "text_basics.h"
 
 #include <algorithm>
@@ -163,11 +164,15 @@ log_reader::step log_reader::next_tag()
         if (!in_.ensure(1))
             return step::stop;
         const char* open = static_cast<const char*>(std::memchr(in_.cursor, '<', static_cast<std::size_t>(in_.end - in_.cursor)));
-        if (open) {
-            in_.cursor = open;
-            break;
+        const char* text_end = open ? open : in_.end;
+        // Text holds no NUL; zeros without end would otherwise be read for ever.
+        if (const void* nul = std::memchr(in_.cursor, '\0', static_cast<std::size_t>(text_end - in_.cursor))) {
+            in_.cursor = static_cast<const char*>(nul);
+            return fail(in_.offset(), "NUL-Byte ausserhalb eines Feldes: keine Textdatei");
         }
-        in_.cursor = in_.end;
+        in_.cursor = text_end;
+        if (open)
+            break;
     }
     // A specifier is short: name, length and type fit in this window.
     constexpr std::size_t name_limit = 100, type_limit = 16, length_digits = 18;
@@ -189,7 +194,8 @@ log_reader::step log_reader::next_tag()
     if (*p == '>') {
         in_.cursor = p + 1;
         if (equal_ignoring_case(name, "EOR")) {
-            end_qso(adif_record_end::eor);
+            if (any_field_)  // an <EOR> that ends no field ends no QSO
+                end_qso(adif_record_end::eor);
         } else if (equal_ignoring_case(name, "EOH")) {
             clear_fields();  // what came before was the header
         }
@@ -275,49 +281,14 @@ log_reader::step log_reader::take_value(std::uint64_t length, adif_value* into, 
     return step::go_on;
 }
 
-bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-bool holds_a_field_or_marker(std::string_view text)
-{
-    const std::size_t size = text.size();
-    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-        std::size_t p = at + 1;
-        if (p == size || !letter(text[p]))
-            continue;
-        while (p < size && (letter(text[p]) || digit(text[p]) || text[p] == '_'))
-            ++p;
-        if (p < size && (text[p] == '>' || (text[p] == ':' && p + 1 < size && digit(text[p + 1]))))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string_view adif_field_name(adif_field field) { return field_names[static_cast<std::size_t>(field)]; }
 
 bool looks_like_adif(std::string_view first_bytes)
 {
-    // A country file may hold a '<' too: an alias's own position, as in
-    // "=W1AW<41.7/72.7>", starts with a digit or a sign. ADIF's fields and
-    // markers start with a letter and go on to a ':' and a length, or a '>'.
-    if (holds_a_field_or_marker(first_bytes))
-        return true;
-    std::string_view text = first_bytes;
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    // The first line that is not blank, as far as it is there; an entity
-    // line has eight colons, of which a damaged one keeps most.
-    for (;;) {
-        const std::size_t line_feed = text.find('\n');
-        const std::string_view line = text.substr(0, line_feed);
-        if (!common::trimmed(line).empty())
-            return std::count(line.begin(), line.end(), ':') < 7;
-        if (line_feed == std::string_view::npos)
-            return false;  // nothing but blanks: no log, and for the country file to report
-        text.remove_prefix(line_feed + 1);
-    }
+    const input_form form = input_form_of(first_bytes);
+    return form != input_form::country_dat && form != input_form::country_csv && form != input_form::blank;
 }
 
 import_error read_adif_qsos(common::byte_source& source, adif_qso_sink& sink) { return log_reader(source, sink).read(); }

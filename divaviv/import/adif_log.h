@@ -16,6 +16,7 @@
 
 #include "byte_stream.h"
 #include "import_result.h"
+#include "input_form.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,13 +26,10 @@
 namespace divaviv {
 
 // Whether a file whose first adif_sniff_bytes bytes (or all of a shorter
-// file) are `first_bytes` is an ADIF log rather than a country file. It is
-// one when they hold a field or marker ("<letters:digit", "<letters>"; a
-// country file's only '<' opens a position such as "<41.7/72.7>"), and also
-// when its first line that is not blank is free text, however long the
-// header runs: a country file begins with an entity line, whose eight
-// fields end in colons.
-inline constexpr std::size_t adif_sniff_bytes = 4096;
+// file) are `first_bytes` is for the log reader rather than the country
+// file's: input_form_of() tells a log (or a file that is no text) from a
+// country file of either form or a blank one.
+inline constexpr std::size_t adif_sniff_bytes = input_sniff_bytes;
 bool looks_like_adif(std::string_view first_bytes);
 
 // A data value of a field that is read may be this long; a longer one is
