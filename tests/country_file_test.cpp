@@ -148,6 +148,59 @@ TEST(CountryFile, ReadsTheAliasesWithTheirOverrides)
     }
 }
 
+// A NUL is no text, wherever it stands; zeros without end are not read
+// through.
+TEST(CountryFile, StopsAtTheLineThatHoldsANul)
+{
+    const std::string nul(1, '\0');
+    const std::string dat = "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A;\n";
+    const std::string csv = "3A,Monaco,260,EU,14,27,43.73,-7.40,-1.0,3A;\n";
+    const std::pair<std::string, std::int64_t> cases[] = {
+        {nul, 1},
+        {std::string(5000, '\0'), 1},
+        {dat + "Mon" + nul + "aco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A;\n", 3},
+        {dat + "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A," + nul + "3B;\n", 4},
+        {dat + nul + "\n", 3},
+        {csv + "3A,Mon" + nul + "aco,260,EU,14,27,43.73,-7.40,-1.0,3A;\n", 2},
+        {csv + "3A,Monaco,260,EU,14,27,43.73,-7.40,-1.0,3A" + nul + ";\n", 2},
+        {csv + std::string(5000, '\0'), 2},
+    };
+    for (const auto& [file, line] : cases) {
+        SCOPED_TRACE(line);
+        read_result result = read(file);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error.at, line);
+        EXPECT_EQ(result.error.what, "NUL-Byte: keine Textdatei");
+    }
+
+    class zeros_after final : public common::byte_source {
+    public:
+        explicit zeros_after(std::string start) : start_(std::move(start)) {}
+        std::ptrdiff_t read(char* buffer, std::size_t size) override
+        {
+            if (given_ >= std::size_t{1} << 30)
+                return 0;  // an end all the same, so that a reader that goes on still returns
+            const std::size_t n = given_ < start_.size() ? start_.copy(buffer, size, given_) : size;
+            if (given_ >= start_.size())
+                std::fill(buffer, buffer + n, '\0');
+            given_ += n;
+            return static_cast<std::ptrdiff_t>(n);
+        }
+        std::size_t given_ = 0;
+
+    private:
+        std::string start_;
+    };
+    for (const std::string& start : {dat, dat + "    ", csv}) {
+        zeros_after source(start);
+        common::text_reader reader(source);
+        country_table table;
+        const import_result result = read_country_file(reader, table);
+        EXPECT_EQ(result.error.what, "NUL-Byte: keine Textdatei");
+        EXPECT_LE(source.given_, std::size_t{1} << 20);
+    }
+}
+
 TEST(CountryFile, NamesTheLineOfAnAliasThatDoesNotParse)
 {
     const std::string entity = "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n";
