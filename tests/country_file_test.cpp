@@ -148,29 +148,37 @@ TEST(CountryFile, ReadsTheAliasesWithTheirOverrides)
     }
 }
 
-// A NUL is no text, wherever it stands; zeros without end are not read
-// through.
+// A NUL is no text: in an alias list or a blank line, where zeros without
+// end would be read for ever, it ends the reading (in an entity line, with
+// its length limit, it is a control byte the fields' checks name).
 TEST(CountryFile, StopsAtTheLineThatHoldsANul)
 {
     const std::string nul(1, '\0');
     const std::string dat = "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A;\n";
     const std::string csv = "3A,Monaco,260,EU,14,27,43.73,-7.40,-1.0,3A;\n";
-    const std::pair<std::string, std::int64_t> cases[] = {
-        {nul, 1},
-        {std::string(5000, '\0'), 1},
-        {dat + "Mon" + nul + "aco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A;\n", 3},
-        {dat + "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A," + nul + "3B;\n", 4},
-        {dat + nul + "\n", 3},
-        {csv + "3A,Mon" + nul + "aco,260,EU,14,27,43.73,-7.40,-1.0,3A;\n", 2},
-        {csv + "3A,Monaco,260,EU,14,27,43.73,-7.40,-1.0,3A" + nul + ";\n", 2},
-        {csv + std::string(5000, '\0'), 2},
+    const std::string endless = "Eintragszeile ohne Ende (mehr als 4096 Zeichen)";
+    const std::string no_text = "NUL-Byte: keine Textdatei";
+    struct nul_case {
+        std::string file;
+        std::int64_t line;
+        std::string what;
     };
-    for (const auto& [file, line] : cases) {
-        SCOPED_TRACE(line);
-        read_result result = read(file);
+    const nul_case cases[] = {
+        {nul, 1, no_text},
+        {std::string(5000, '\0'), 1, no_text},
+        {dat + "Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n    3A," + nul + "3B;\n", 4, no_text},
+        {dat + nul + "\n", 3, no_text},
+        {csv + "3A,Mon" + nul + "aco,260,EU,14,27,43.73,-7.40,-1.0,3A;\n", 2,
+         "Name oder Praefix enthaelt ein Steuerzeichen"},
+        {csv + "3A,Monaco,260,EU,14,27,43.73,-7.40,-1.0,3A" + nul + ";\n", 2, no_text},
+        {csv + std::string(5000, '\0'), 2, endless},
+    };
+    for (const nul_case& c : cases) {
+        SCOPED_TRACE(c.line);
+        read_result result = read(c.file);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.error.at, line);
-        EXPECT_EQ(result.error.what, "NUL-Byte: keine Textdatei");
+        EXPECT_EQ(result.error.at, c.line);
+        EXPECT_EQ(result.error.what, c.what);
     }
 
     class zeros_after final : public common::byte_source {
@@ -191,12 +199,12 @@ TEST(CountryFile, StopsAtTheLineThatHoldsANul)
     private:
         std::string start_;
     };
-    for (const std::string& start : {dat, dat + "    ", csv}) {
+    for (const auto& [start, what] : {std::pair{dat, no_text}, {dat + "    ", no_text}, {csv, endless}}) {
         zeros_after source(start);
         common::text_reader reader(source);
         country_table table;
         const import_result result = read_country_file(reader, table);
-        EXPECT_EQ(result.error.what, "NUL-Byte: keine Textdatei");
+        EXPECT_EQ(result.error.what, what);
         EXPECT_LE(source.given_, std::size_t{1} << 20);
     }
 }

@@ -60,10 +60,6 @@ std::string negated(std::string_view degrees)
     return text.append(degrees);
 }
 
-// Text holds no NUL, and zeros without end would be one endless blank line.
-constexpr const char* no_text = "NUL-Byte: keine Textdatei";
-bool holds_a_nul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
-
 // Characters that would end a field, or the record, in a station list.
 bool splits_a_field(std::string_view text) { return text.find_first_of(":;\t\v\f") != std::string_view::npos; }
 
@@ -279,8 +275,6 @@ private:
         }
         if (line.size() >= longest_entity_line && !line_ended(number))
             return fail(number, "Eintragszeile ohne Ende (mehr als " + std::to_string(longest_entity_line) + " Zeichen)");
-        if (holds_a_nul(line))
-            return fail(number, no_text);
         country_entity entity;
         if (std::string what = dat_entity(line, entity); !what.empty())
             return fail(number, what);
@@ -297,8 +291,6 @@ private:
         while (commas() < 9 && !line_ended(number) && head.size() < longest_entity_line &&
                reader_.next_line_copy(piece_, alias_piece))
             head += piece_;
-        if (holds_a_nul(head))
-            return fail(number, no_text);
         if (commas() < 9) {
             if (!line_ended(number))
                 return fail(number, "Eintragszeile ohne Ende (mehr als " + std::to_string(longest_entity_line) +
@@ -368,8 +360,10 @@ private:
     // ends the alias being read.
     bool alias_character(std::int64_t number, char c)
     {
+        // An entity line has its length limit; zeros without end would be an
+        // endless blank line.
         if (c == '\0')
-            return fail(number, no_text);
+            return fail(number, "NUL-Byte: keine Textdatei");
         if (common::is_blank_or_control(c) || c == ',' || c == ';')
             return end_alias(number);
         if (alias_.size() == longest_alias)
