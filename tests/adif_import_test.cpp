@@ -166,7 +166,7 @@ TEST_F(AdifImport, TellsALogFromACountryFileByItsContent)
                        {.address_space_limit = PROGRAMS_SANITIZED ? 0 : std::size_t{32} << 20});
     EXPECT_EQ(endless.exit_status, 1);
     expect_bytes("endless.adi: 0 QSOs: 0 am eigenen Standort, 0 nach der Laenderdatei, 0 nicht eingetragen\r\n"
-                 "Error: endless.adi enthaelt keinen Standort\r\n",
+                 "Error: endless.adi enthaelt kein QSO\r\n",
                  endless.errors);
 }
 
@@ -257,7 +257,7 @@ TEST_F(AdifImport, SelectsTheQsosByBandModeAndConfirmation)
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.output, "");
     expect_bytes("lotw.adi: 16 QSOs, 0 ausgewaehlt: 0 am eigenen Standort, 0 nach der Laenderdatei, 0 nicht "
-                 "eingetragen\r\nError: lotw.adi enthaelt keinen Standort\r\n",
+                 "eingetragen\r\nError: lotw.adi keine QSOs ausgewaehlt\r\n",
                  result.errors);
 }
 

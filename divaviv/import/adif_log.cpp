@@ -87,7 +87,7 @@ constexpr name_byte_table name_bytes;
 
 constexpr std::string_view field_names[adif_fields] = {
     "CALL", "LAT", "LON", "GRIDSQUARE", "GRIDSQUARE_EXT", "CQZ", "ITUZ", "QTH", "NAME", "COUNTRY",
-    "BAND", "MODE", "SUBMODE", "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "MY_GRIDSQUARE"};
+    "BAND", "MODE", "SUBMODE", "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "MY_GRIDSQUARE", "DXCC"};
 
 // The field read under `name`, or none.
 adif_value* field_named(adif_qso& qso, std::string_view name)

@@ -39,9 +39,9 @@ inline constexpr std::size_t adif_value_limit = 65536;
 // The fields of a QSO that are read; their names are in adif_field_name().
 enum class adif_field {
     call, lat, lon, gridsquare, gridsquare_ext, cqz, ituz, qth, name, country,
-    band, mode, submode, qsl_rcvd, lotw_qsl_rcvd, eqsl_qsl_rcvd, my_gridsquare,
+    band, mode, submode, qsl_rcvd, lotw_qsl_rcvd, eqsl_qsl_rcvd, my_gridsquare, dxcc,
 };
-inline constexpr std::size_t adif_fields = 17;
+inline constexpr std::size_t adif_fields = 18;
 std::string_view adif_field_name(adif_field field);
 
 struct adif_value {
