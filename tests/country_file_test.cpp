@@ -239,7 +239,7 @@ TEST(CountryFile, ReadsBothFormsOfTheFixtureAlike)
     ASSERT_TRUE(dat.ok) << dat.error.at << ": " << dat.error.what;
     ASSERT_TRUE(csv.ok) << csv.error.at << ": " << csv.error.what;
     EXPECT_EQ(csv.records, dat.records);
-    EXPECT_EQ(csv.records.size(), 14u);
+    EXPECT_EQ(csv.records.size(), 16u);
     EXPECT_EQ(csv.records.back(), "KG4:Guantanamo Bay:8:20.00:-75.00:11");
     auto same_aliases = [](const auto& a, const auto& b) {
         if (a.size() != b.size())
@@ -333,28 +333,28 @@ TEST(CountryFile, KeepsTheDxccNumbersOfACsvFile)
     const country_table& table = csv.table;
     ASSERT_TRUE(csv.ok);
     EXPECT_TRUE(table.numbered);
-    ASSERT_EQ(table.entities.size(), 14u);
-    const std::size_t sicily = 9, italy = 10;
+    ASSERT_EQ(table.entities.size(), 16u);
+    const std::size_t sicily = 11, italy = 12;
     EXPECT_EQ(table.entities[sicily].tag, "*IT9");
     EXPECT_EQ(table.entities[sicily].dxcc, 248);
     EXPECT_TRUE(table.entities[sicily].counts_for_other_awards_only());
     EXPECT_EQ(table.entities[italy].dxcc, 248);
     EXPECT_FALSE(table.entities[italy].counts_for_other_awards_only());
     EXPECT_EQ(table.entities[0].dxcc, 247);
-    EXPECT_EQ(table.entities[13].dxcc, 105);
-    EXPECT_EQ(table.counted_entities(), 13u);
+    EXPECT_EQ(table.entities[15].dxcc, 105);
+    EXPECT_EQ(table.counted_entities(), 15u);
     EXPECT_EQ(table.counting_entry(sicily), italy);
     EXPECT_EQ(table.counting_entry(italy), italy);
     EXPECT_EQ(table.counting_entry(0), 0u);
     EXPECT_EQ(table.entry_for_number(248), std::optional<std::size_t>(italy));
-    EXPECT_EQ(table.entry_for_number(291), std::optional<std::size_t>(12));
+    EXPECT_EQ(table.entry_for_number(291), std::optional<std::size_t>(14));
     EXPECT_EQ(table.entry_for_number(0), std::nullopt);
     EXPECT_EQ(table.entry_for_number(522), std::nullopt);
 
     // Without numbers, every entry counts on its own.
     const read_result dat = read(testing_support::file_bytes(country + "/cty.dat"));
     EXPECT_FALSE(dat.table.numbered);
-    EXPECT_EQ(dat.table.counted_entities(), 14u);
+    EXPECT_EQ(dat.table.counted_entities(), 16u);
     EXPECT_EQ(dat.table.counting_entry(sicily), sicily);
     EXPECT_EQ(dat.table.entry_for_number(248), std::nullopt);
     for (const country_entity& entity : dat.table.entities)

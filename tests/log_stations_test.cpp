@@ -687,12 +687,12 @@ TEST(LogStations, ListsTheEntitiesThatNoQsoBelongsTo)
         std::int64_t belonging, belonging_to_none;
     };
     const needed_case cases[] = {
-        {"lotw_report.adi", {}, {"9M6", "DU", "EA", "DL", "KG4"}, 15, 1},
+        {"lotw_report.adi", {}, {"9M6", "DU", "EA", "9A", "4X", "DL", "KG4"}, 15, 1},
         // The position a QSO has does not matter.
-        {"mixed_grids.adi", {}, {"1S", "9M6", "DU", "VK9N", "GM", "EA", "I", "KG4"}, 10, 2},
-        {"lotw_report.adi", {.confirmed = true}, {"9M6", "DU", "EA", "DL", "KG4"}, 13, 0},
+        {"mixed_grids.adi", {}, {"1S", "9M6", "DU", "VK9N", "GM", "EA", "9A", "4X", "I", "KG4"}, 10, 2},
+        {"lotw_report.adi", {.confirmed = true}, {"9M6", "DU", "EA", "9A", "4X", "DL", "KG4"}, 13, 0},
         {"lotw_report.adi", {.band = {"40m"}},
-         {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "DL", "I", "KG4"}, 3, 0},
+         {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "9A", "4X", "DL", "I", "KG4"}, 3, 0},
     };
     for (const needed_case& c : cases) {
         SCOPED_TRACE(c.log);
@@ -726,11 +726,12 @@ TEST(LogStations, CountsDxccEntitiesWhereTheCountryFileHasNumbers)
         std::int64_t belonging, by_number, belonging_to_none;
     };
     const needed_case cases[] = {
-        {"mixed_grids.adi", countries(), {"1S", "9M6", "DU", "VK9N", "GM", "EA", "I", "KG4"}, 10, 0, 2},
-        {"mixed_grids.adi", numbered_countries(), {"1S", "9M6", "DU", "VK9N", "GM", "EA", "KG4"}, 10, 0, 2},
-        {"lotw_dxcc.adi", numbered_countries(), {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "DL"}, 7, 7, 2},
+        {"mixed_grids.adi", countries(), {"1S", "9M6", "DU", "VK9N", "GM", "EA", "9A", "4X", "I", "KG4"}, 10, 0, 2},
+        {"mixed_grids.adi", numbered_countries(), {"1S", "9M6", "DU", "VK9N", "GM", "EA", "9A", "4X", "KG4"}, 10, 0, 2},
+        {"lotw_dxcc.adi", numbered_countries(),
+         {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "9A", "4X", "DL"}, 7, 7, 2},
         // By the calls alone: KG4ABC and KG4LKY are US stations, KG4AB is Guantanamo Bay.
-        {"lotw_dxcc.adi", countries(), {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "DL"}, 7, 0, 2},
+        {"lotw_dxcc.adi", countries(), {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "9A", "4X", "DL"}, 7, 0, 2},
     };
     for (const needed_case& c : cases) {
         SCOPED_TRACE(std::string(c.log) + (c.table->numbered ? " with numbers" : ""));
