@@ -108,9 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const country_table* table = choice & 0x10 ? choice & 0x08 ? &numbered_countries() : &countries() : nullptr;
     qso_selection selection;
     if (choice & 0x20)
-        selection.band = {"20m", "40M"};
+        selection.bands = {"20m", "40M"};
     if (choice & 0x40)
-        selection.mode = {"FT4"};
+        selection.modes = {"FT4"};
     selection.confirmed = (choice & 0x80) != 0;
     std::size_t piece = 1 + choice % 9;
 
@@ -121,10 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(result.error.what_kind != import_error::kind::unreadable);
     const log_contents& contents = result.contents;
-    FUZZ_CHECK(selection.selects() || (contents.bands.empty() && contents.modes.empty() && contents.submodes.empty() &&
-                                       !contents.confirmation_fields));
-    FUZZ_CHECK(contents.bands.size() <= contents_kept && contents.modes.size() <= contents_kept &&
-               contents.submodes.size() <= contents_kept);
+    for (const log_values* values : {&contents.bands, &contents.modes, &contents.submodes}) {
+        FUZZ_CHECK(selection.selects() || (values->seen.empty() && !values->more));
+        FUZZ_CHECK(values->seen.size() <= contents_kept && (!values->more || values->seen.size() == contents_kept));
+    }
+    FUZZ_CHECK(selection.selects() || !contents.confirmation_fields);
     FUZZ_CHECK(result.findings.size() <= findings_kept);
     FUZZ_CHECK(result.findings_not_kept == 0 || result.findings.size() == findings_kept);
     if (result.error.what_kind == import_error::kind::syntax) {

@@ -343,36 +343,5 @@ TEST(AdifLog, ReportsAReadError)
     }
 }
 
-TEST(AdifLog, ToldFromACountryFileByItsContent)
-{
-    EXPECT_TRUE(looks_like_adif(fixture("header.adi")));
-    EXPECT_TRUE(looks_like_adif(fixture("no_header.adi")));
-    EXPECT_TRUE(looks_like_adif(fixture("lotw_report.adi")));
-    EXPECT_FALSE(looks_like_adif(testing_support::file_bytes(std::string(COUNTRY_FIXTURES) + "/cty.csv")));
-    EXPECT_TRUE(looks_like_adif("\xEF\xBB\xBF\r\n<call:5>F5ABC"));
-    EXPECT_TRUE(looks_like_adif("exported by a logger\n<eoh>"));
-    EXPECT_TRUE(looks_like_adif("<ADIF_VER:5>3.1.4"));
-    EXPECT_FALSE(looks_like_adif("Sov Mil Order of Malta:   15:  28:  EU:   41.90:   -12.43:    -1.0:  1A:\r\n"
-                                 "    1A;\r\n"));
-    EXPECT_FALSE(looks_like_adif("\xEF\xBB\xBF\r\n \r\nMonaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:"));
-    // Alias lines may give a station its own zones and position.
-    EXPECT_FALSE(looks_like_adif("United States:            05:  08:  NA:   37.53:    91.67:     5.0:  K:\n"
-                                 "    =W1AW(5)[8]<41.71/72.73>,<-1.5/2>,K;\n"));
-    // A damaged entity line is still for the country file to report.
-    EXPECT_FALSE(looks_like_adif("Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A\n"));
-    EXPECT_FALSE(looks_like_adif("Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  " + std::string(5000, 'x')));
-    EXPECT_FALSE(looks_like_adif(""));
-    EXPECT_FALSE(looks_like_adif("\r\n\r\n"));
-
-    // A free-text header, however long, before the first field.
-    std::string header;
-    while (header.size() < 2 * adif_sniff_bytes)
-        header += "Logbook of the World report, query: QSL only\r\n";
-    EXPECT_TRUE(looks_like_adif(std::string_view(header).substr(0, adif_sniff_bytes)));
-    EXPECT_TRUE(looks_like_adif(std::string(adif_sniff_bytes, 'x')));  // a single line of it
-    EXPECT_TRUE(looks_like_adif("a < b, <:5>, <5:5>, <CALL:x"));
-    EXPECT_TRUE(looks_like_adif("<CALL:"));
-}
-
 }  // namespace
 }  // namespace divaviv

@@ -432,7 +432,7 @@ TEST(LogStations, SelectsByBandModeAndConfirmation)
             names.push_back(record.substr(0, record.find(':', record.find(':') + 1)));
         return names;
     };
-    import_result result = read(log_text, countries(), {.band = {"20m"}});
+    import_result result = read(log_text, countries(), {.bands = {"20m"}});
     EXPECT_EQ(tags(result), (std::vector<std::string>{"VK:Australia (1 Rufzeichen, 1 QSO)",
                                                      "VK9N:Norfolk Island (1 Rufzeichen, 1 QSO)",
                                                      "EA8:Canary Islands (1 Rufzeichen, 1 QSO)",
@@ -442,22 +442,22 @@ TEST(LogStations, SelectsByBandModeAndConfirmation)
     EXPECT_EQ(counted(result.qsos), (std::vector<std::int64_t>{16, 9, 0, 8, 1}));
     // FT4 is a submode of MFSK: either names it.
     for (const char* mode : {"ft4", "MFSK"}) {
-        result = read(log_text, countries(), {.mode = {mode}});
+        result = read(log_text, countries(), {.modes = {mode}});
         EXPECT_EQ(tags(result), std::vector<std::string>{"I:Italy (1 Rufzeichen, 1 QSO)"}) << mode;
     }
-    result = read(log_text, countries(), {.band = {"20M"}, .mode = {"FT8"}});
+    result = read(log_text, countries(), {.bands = {"20M"}, .modes = {"FT8"}});
     EXPECT_EQ(tags(result), (std::vector<std::string>{"JA:Japan (2 Rufzeichen, 2 QSOs)",
                                                      "K:United States (1 Rufzeichen, 1 QSO)"}));
     result = read(log_text, countries(), {.confirmed = true});
     EXPECT_EQ(counted(result.qsos), (std::vector<std::int64_t>{16, 13, 0, 13, 0}));
     EXPECT_EQ(tags(result).back(), "K:United States (2 Rufzeichen, 2 QSOs)");
     EXPECT_TRUE(result.findings.empty());
-    result = read(log_text, countries(), {.band = {"160m"}});
+    result = read(log_text, countries(), {.bands = {"160m"}});
     EXPECT_EQ(result.error.what_kind, import_error::kind::empty);
     EXPECT_EQ(counted(result.qsos), (std::vector<std::int64_t>{16, 0, 0, 0, 0}));
 
     // A call's own position is sought only among the selected QSOs.
-    result = read(fixture("mixed_grids.adi"), countries(), {.band = {"40m"}});
+    result = read(fixture("mixed_grids.adi"), countries(), {.bands = {"40m"}});
     EXPECT_EQ(tags(result), (std::vector<std::string>{"IT9ABC:Sicily", "VK:Australia (1 Rufzeichen, 1 QSO)",
                                                      "DL:Fed. Rep. of Germany (1 Rufzeichen, 1 QSO)"}));
 
@@ -585,17 +585,17 @@ TEST(LogStations, TakesAnyOfSeveralBandsAndModes)
         std::int64_t selected;
     };
     const selection_case cases[] = {
-        {{.band = {"20m"}}, 9},
-        {{.band = {"20m", "40M"}}, 12},
-        {{.band = {"40m", "20m", "40m"}}, 12},
-        {{.mode = {"CW"}}, 6},
-        {{.mode = {"cw", "FT4"}}, 7},
-        {{.band = {"20m", "40m"}, .mode = {"CW", "FT4"}}, 5},
-        {{.band = {"20m", "40m"}, .mode = {"CW", "FT4"}, .confirmed = true}, 4},
+        {{.bands = {"20m"}}, 9},
+        {{.bands = {"20m", "40M"}}, 12},
+        {{.bands = {"40m", "20m", "40m"}}, 12},
+        {{.modes = {"CW"}}, 6},
+        {{.modes = {"cw", "FT4"}}, 7},
+        {{.bands = {"20m", "40m"}, .modes = {"CW", "FT4"}}, 5},
+        {{.bands = {"20m", "40m"}, .modes = {"CW", "FT4"}, .confirmed = true}, 4},
     };
     for (const selection_case& c : cases) {
         import_result result = read(log_text, countries(), c.selection);
-        EXPECT_EQ(result.qsos.selected, c.selected) << c.selection.band.values.size() << c.selection.mode.values.size();
+        EXPECT_EQ(result.qsos.selected, c.selected) << c.selection.bands.size() << c.selection.modes.size();
     }
 }
 
@@ -610,29 +610,32 @@ TEST(LogStations, SaysWhatTheLogHoldsWhereASelectionKeepsNothing)
         log_contents contents;
     };
     const empty_case cases[] = {
-        {"lotw_report.adi", {.band = {"6m", "2m"}}, {{"20M", "40M", "15M", "17M", "80M"}, {"FT8", "CW", "SSB", "MFSK"}, {"FT4"}, true}},
+        {"lotw_report.adi",
+         {.bands = {"6m", "2m"}},
+         {{{"20M", "40M", "15M", "17M", "80M"}}, {{"FT8", "CW", "SSB", "MFSK"}}, {{"FT4"}}, true}},
         // A digital-mode program's log as it writes it, in lower case, without confirmations.
-        {"mixed_grids.adi", {.mode = {"RTTY"}}, {{"20M", "40M", "15M"}, {"FT8", "CW", "MFSK", "SSB"}, {"FT4"}, false}},
-        {"mixed_grids.adi", {.confirmed = true}, {{"20M", "40M", "15M"}, {"FT8", "CW", "MFSK", "SSB"}, {"FT4"}, false}},
+        {"mixed_grids.adi", {.modes = {"RTTY"}}, {{{"20M", "40M", "15M"}}, {{"FT8", "CW", "MFSK", "SSB"}}, {{"FT4"}}, false}},
+        {"mixed_grids.adi", {.confirmed = true}, {{{"20M", "40M", "15M"}}, {{"FT8", "CW", "MFSK", "SSB"}}, {{"FT4"}}, false}},
     };
     for (const empty_case& c : cases) {
         SCOPED_TRACE(c.log);
         for (const country_table* table : {static_cast<const country_table*>(nullptr), countries()}) {
             import_result result = read(fixture(c.log), table, c.selection);
             EXPECT_EQ(result.error.what_kind, import_error::kind::empty);
-            EXPECT_EQ(result.error.what, "keine QSOs ausgewaehlt");
-            EXPECT_EQ(result.contents.bands, c.contents.bands);
-            EXPECT_EQ(result.contents.modes, c.contents.modes);
-            EXPECT_EQ(result.contents.submodes, c.contents.submodes);
+            EXPECT_EQ(result.error.what, "enthaelt keine ausgewaehlten QSOs");
+            EXPECT_EQ(result.contents.bands.seen, c.contents.bands.seen);
+            EXPECT_EQ(result.contents.modes.seen, c.contents.modes.seen);
+            EXPECT_EQ(result.contents.submodes.seen, c.contents.submodes.seen);
+            EXPECT_FALSE(result.contents.bands.more || result.contents.modes.more || result.contents.submodes.more);
             EXPECT_EQ(result.contents.confirmation_fields, c.contents.confirmation_fields);
         }
         const std::string bytes = fixture(c.log);
         common::memory_source source(bytes);
         import_result needed = read_needed_entities(source, *countries(), c.selection);
         EXPECT_EQ(needed.error.what_kind, import_error::kind::empty);
-        EXPECT_EQ(needed.error.what, "keine QSOs ausgewaehlt");
+        EXPECT_EQ(needed.error.what, "enthaelt keine ausgewaehlten QSOs");
         EXPECT_TRUE(needed.records.empty());
-        EXPECT_EQ(needed.contents.bands, c.contents.bands);
+        EXPECT_EQ(needed.contents.bands.seen, c.contents.bands.seen);
         EXPECT_EQ(needed.contents.confirmation_fields, c.contents.confirmation_fields);
     }
 
@@ -641,15 +644,21 @@ TEST(LogStations, SaysWhatTheLogHoldsWhereASelectionKeepsNothing)
     for (int i = 0; i < 30; ++i)
         many += "<CALL:4>W1AW<BAND:" + std::to_string(std::to_string(i).size() + 2) + "> " + std::to_string(i) +
                 "m<MODE:5>f\tt 8<QSL_RCVD:0><EOR>";
-    import_result result = read(many, nullptr, {.band = {"6m"}});
-    ASSERT_EQ(result.contents.bands.size(), contents_kept);
-    EXPECT_EQ(result.contents.bands.front(), "0M");
-    EXPECT_EQ(result.contents.bands.back(), "19M");
-    EXPECT_EQ(result.contents.modes, std::vector<std::string>{"F T 8"});
+    import_result result = read(many, nullptr, {.bands = {"6m"}});
+    ASSERT_EQ(result.contents.bands.seen.size(), contents_kept);
+    EXPECT_EQ(result.contents.bands.seen.front(), "0M");
+    EXPECT_EQ(result.contents.bands.seen.back(), "19M");
+    EXPECT_TRUE(result.contents.bands.more);
+    EXPECT_EQ(result.contents.modes.seen, std::vector<std::string>{"F T 8"});
+    EXPECT_FALSE(result.contents.modes.more);
     EXPECT_TRUE(result.contents.confirmation_fields);
-    result = read(many, nullptr, {.band = {"6M", "7m"}});
+    result = read(many, nullptr, {.bands = {"6M", "7m"}});
     EXPECT_EQ(result.qsos.selected, 2);
-    EXPECT_TRUE(read(many).contents.bands.empty());
+    EXPECT_TRUE(read(many).contents.bands.seen.empty());
+    // Exactly as many as are kept: none more.
+    result = read(many.substr(0, many.find("<CALL:4>W1AW<BAND:4> 20m")), nullptr, {.bands = {"6m"}});
+    EXPECT_EQ(result.contents.bands.seen.size(), contents_kept);
+    EXPECT_FALSE(result.contents.bands.more);
 }
 
 TEST(LogStations, TakesTheOwnLocatorMostQsosCarry)
@@ -691,7 +700,7 @@ TEST(LogStations, ListsTheEntitiesThatNoQsoBelongsTo)
         // The position a QSO has does not matter.
         {"mixed_grids.adi", {}, {"1S", "9M6", "DU", "VK9N", "GM", "EA", "9A", "4X", "I", "KG4"}, 10, 2},
         {"lotw_report.adi", {.confirmed = true}, {"9M6", "DU", "EA", "9A", "4X", "DL", "KG4"}, 13, 0},
-        {"lotw_report.adi", {.band = {"40m"}},
+        {"lotw_report.adi", {.bands = {"40m"}},
          {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "9A", "4X", "DL", "I", "KG4"}, 3, 0},
     };
     for (const needed_case& c : cases) {

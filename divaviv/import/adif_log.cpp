@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "adif_log.h"
 
-#include "input_form.h"
 #include "text_basics.h"
 
 #include <algorithm>
@@ -284,12 +283,6 @@ log_reader::step log_reader::take_value(std::uint64_t length, adif_value* into, 
 }  // namespace
 
 std::string_view adif_field_name(adif_field field) { return field_names[static_cast<std::size_t>(field)]; }
-
-bool looks_like_adif(std::string_view first_bytes)
-{
-    const input_form form = input_form_of(first_bytes);
-    return form != input_form::country_dat && form != input_form::country_csv && form != input_form::blank;
-}
 
 import_error read_adif_qsos(common::byte_source& source, adif_qso_sink& sink) { return log_reader(source, sink).read(); }
 

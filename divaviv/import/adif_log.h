@@ -16,7 +16,6 @@
 
 #include "byte_stream.h"
 #include "import_result.h"
-#include "input_form.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -24,13 +23,6 @@
 #include <string_view>
 
 namespace divaviv {
-
-// Whether a file whose first adif_sniff_bytes bytes (or all of a shorter
-// file) are `first_bytes` is for the log reader rather than the country
-// file's: input_form_of() tells a log (or a file that is no text) from a
-// country file of either form or a blank one.
-inline constexpr std::size_t adif_sniff_bytes = input_sniff_bytes;
-bool looks_like_adif(std::string_view first_bytes);
 
 // A data value of a field that is read may be this long; a longer one is
 // kept as too long (other fields are passed over whatever their length).

@@ -46,13 +46,17 @@ struct qso_counts {
 };
 
 // What a log holds, to say why a selection kept nothing; gathered only
-// where a selection was made. The BAND, MODE and SUBMODE values of its QSOs
-// (upper-cased, control bytes as spaces), each once, in the order first
-// seen, the first contents_kept of each; whether any QSO carries QSL_RCVD,
-// LOTW_QSL_RCVD or EQSL_QSL_RCVD at all.
+// where a selection was made: the BAND, MODE and SUBMODE values of its QSOs,
+// and whether any QSO carries QSL_RCVD, LOTW_QSL_RCVD or EQSL_QSL_RCVD at all.
 inline constexpr std::size_t contents_kept = 20;
+struct log_values {
+    // Upper-cased, control bytes as spaces, each once, in the order first
+    // seen; the first contents_kept of them.
+    std::vector<std::string> seen;
+    bool more = false;  // and others beyond those
+};
 struct log_contents {
-    std::vector<std::string> bands, modes, submodes;
+    log_values bands, modes, submodes;
     bool confirmation_fields = false;
 };
 

@@ -134,10 +134,9 @@ bool confirmed(const adif_qso& qso)
            confirmed_by(qso[adif_field::eqsl_qsl_rcvd]);
 }
 
-bool says_any(const adif_value& field, const any_of_values& wanted)
+bool says_any(const adif_value& field, const std::vector<std::string>& wanted)
 {
-    return std::any_of(wanted.values.begin(), wanted.values.end(),
-                       [&field](const std::string& value) { return says(field, value); });
+    return std::any_of(wanted.begin(), wanted.end(), [&field](const std::string& value) { return says(field, value); });
 }
 
 // A DXCC entity code: decimal digits, at most three after leading zeros.
@@ -155,15 +154,20 @@ bool dxcc_number(std::string_view text, int& number)
 }
 
 // A value of the log kept to be shown, once.
-void keep_value(std::vector<std::string>& kept, const adif_value& field)
+void keep_value(log_values& kept, const adif_value& field)
 {
     const std::string_view value = trimmed(field.data);
+    std::vector<std::string>& seen = kept.seen;
     if (!field.present || value.empty() ||
-        std::any_of(kept.begin(), kept.end(), [value](const std::string& k) { return equal_ignoring_case(k, value); }))
+        std::any_of(seen.begin(), seen.end(), [value](const std::string& k) { return equal_ignoring_case(k, value); }))
         return;
     std::string shown = shown_value(field);
-    if (kept.size() < contents_kept && std::find(kept.begin(), kept.end(), shown) == kept.end())
-        kept.push_back(std::move(shown));
+    if (std::find(seen.begin(), seen.end(), shown) != seen.end())
+        return;
+    if (seen.size() < contents_kept)
+        seen.push_back(std::move(shown));
+    else
+        kept.more = true;
 }
 
 // What both passes over a log do with each QSO first.
@@ -246,7 +250,7 @@ protected:
         const qso_counts& qsos = result_.qsos;
         result_.error = {import_error::kind::empty, "", 0,
                          qsos.read == 0       ? "enthaelt kein QSO"
-                         : qsos.selected == 0 ? "keine QSOs ausgewaehlt"
+                         : qsos.selected == 0 ? "enthaelt keine ausgewaehlten QSOs"
                                               : what_else};
     }
 
@@ -597,9 +601,9 @@ private:
 
 bool qso_selection::keeps(const adif_qso& qso) const
 {
-    if (!band.empty() && !says_any(qso[adif_field::band], band))
+    if (!bands.empty() && !says_any(qso[adif_field::band], bands))
         return false;
-    if (!mode.empty() && !says_any(qso[adif_field::mode], mode) && !says_any(qso[adif_field::submode], mode))
+    if (!modes.empty() && !says_any(qso[adif_field::mode], modes) && !says_any(qso[adif_field::submode], modes))
         return false;
     return !confirmed || divaviv::confirmed(qso);
 }

@@ -30,42 +30,28 @@
 #include "country_file.h"
 #include "import_result.h"
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace divaviv {
 
-// Values of one kind of which any one will do; none: any value.
-struct any_of_values {
-    std::vector<std::string> values;
-
-    any_of_values() = default;
-    any_of_values(std::initializer_list<std::string> list) : values(list) {}
-    // Until the command line gives lists: one value, none where it is empty.
-    any_of_values(const std::string& one)
-    {
-        if (!one.empty())
-            values.push_back(one);
-    }
-    bool empty() const { return values.empty(); }
-};
-
-// Which QSOs count: every kind of condition given must hold.
+// Which QSOs count: every kind of condition given must hold, and of the
+// values of one kind any one will do.
 struct qso_selection {
-    any_of_values band = {};  // BAND, any case ("20m")
-    any_of_values mode = {};  // MODE or SUBMODE, any case ("FT4" is a submode of MFSK)
+    std::vector<std::string> bands = {};  // BAND, any case ("20m"); none: any
+    std::vector<std::string> modes = {};  // MODE or SUBMODE, any case ("FT4" is a submode of MFSK); none: any
     bool confirmed = false;  // QSL_RCVD, LOTW_QSL_RCVD or EQSL_QSL_RCVD is Y or V
 
-    bool selects() const { return !band.empty() || !mode.empty() || confirmed; }
+    bool selects() const { return !bands.empty() || !modes.empty() || confirmed; }
     bool keeps(const adif_qso& qso) const;
 };
 
 // The records of the selected QSOs, with `countries` where not null. Memory
 // grows with the distinct calls and positions only. An error of the log
 // leaves no records, and so does a log that places no QSO (kind empty,
-// "enthaelt kein QSO", "keine QSOs ausgewaehlt" or "enthaelt keinen
-// Standort"); where a selection was made, `contents` says what the log holds.
+// "enthaelt kein QSO", "enthaelt keine ausgewaehlten QSOs" or "enthaelt
+// keinen Standort"); where a selection was made, `contents` says what the
+// log holds.
 import_result read_log_stations(common::byte_source& log, const country_table* countries,
                                 const qso_selection& selection);
 
