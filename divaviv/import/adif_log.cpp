@@ -88,14 +88,29 @@ constexpr std::string_view field_names[adif_fields] = {
     "CALL", "LAT", "LON", "GRIDSQUARE", "GRIDSQUARE_EXT", "CQZ", "ITUZ", "QTH", "NAME", "COUNTRY",
     "BAND", "MODE", "SUBMODE", "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "MY_GRIDSQUARE", "DXCC"};
 
-// The field read under `name`, or none.
+// The field read under `name` (not empty), or none. Most fields a logger
+// writes are not read, and names as long mostly differ in their first
+// letter; unrolled, the loop compares with constants (with 18 names GCC no
+// longer unrolls it by itself: 16% more instructions for a log without
+// grids than this).
+static_assert(adif_fields <= 32, "the unrolling below takes up to 32 names");
 adif_value* field_named(adif_qso& qso, std::string_view name)
 {
+    const char first = common::ascii_upper(name.front());
+#pragma GCC unroll 32
     for (std::size_t f = 0; f < adif_fields; ++f)
-        if (field_names[f].size() == name.size() && equal_ignoring_case(field_names[f], name))
+        if (field_names[f].size() == name.size() && field_names[f].front() == first &&
+            equal_ignoring_case(field_names[f], name))
             return &qso.fields[f];
     return nullptr;
 }
+
+// Where text between fields ends: at a '<', or at a NUL, which no text holds.
+struct text_stop_table {
+    bool is[256] = {};
+    constexpr text_stop_table() { is[static_cast<unsigned char>('<')] = is[0] = true; }
+};
+constexpr text_stop_table text_stops;
 
 class log_reader {
 public:
@@ -159,19 +174,19 @@ void log_reader::end_qso(adif_record_end end)
 // marker, or text to pass over.
 log_reader::step log_reader::next_tag()
 {
+    // Text between fields is mostly a line end or a blank, shorter than a
+    // call of memchr() costs.
     for (;;) {
         if (!in_.ensure(1))
             return step::stop;
-        const char* open = static_cast<const char*>(std::memchr(in_.cursor, '<', static_cast<std::size_t>(in_.end - in_.cursor)));
-        const char* text_end = open ? open : in_.end;
-        // Text holds no NUL; zeros without end would otherwise be read for ever.
-        if (const void* nul = std::memchr(in_.cursor, '\0', static_cast<std::size_t>(text_end - in_.cursor))) {
-            in_.cursor = static_cast<const char*>(nul);
+        while (in_.cursor != in_.end && !text_stops.is[byte(in_.cursor)])
+            ++in_.cursor;
+        if (in_.cursor == in_.end)
+            continue;
+        // Zeros without end would otherwise be read for ever.
+        if (*in_.cursor == '\0')
             return fail(in_.offset(), "NUL-Byte ausserhalb eines Feldes: keine Textdatei");
-        }
-        in_.cursor = text_end;
-        if (open)
-            break;
+        break;
     }
     // A specifier is short: name, length and type fit in this window.
     constexpr std::size_t name_limit = 100, type_limit = 16, length_digits = 18;

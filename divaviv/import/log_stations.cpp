@@ -338,8 +338,11 @@ private:
         std::optional<call_entity> entity;  // by the call alone
         bool own_position = false;  // in any QSO
         std::int64_t qsos_without_position = 0;  // selected and not left out for a fault of their own
-        // Those placed by the country file, by entity, for as long as the call may have no position.
-        std::vector<at_entity> placed;
+        // Those placed by the country file, for as long as the call may have
+        // no position: at the call's entity, and where a DXCC field put them
+        // elsewhere, at each such entity.
+        at_entity placed;
+        std::vector<at_entity> elsewhere;
         // Findings of those that stay unplaced, for as long.
         std::vector<import_finding> held;
         std::int64_t held_not_kept = 0;
@@ -350,8 +353,11 @@ private:
     call_state& state_of(const std::string& tag)
     {
         auto [entry, first] = calls_.try_emplace(tag);
-        if (first && countries_)
+        if (first && countries_) {
             entry->second.entity = find_call_entity(*countries_, tag);
+            if (entry->second.entity)
+                entry->second.placed.entity = entry->second.entity->entity;
+        }
         return entry->second;
     }
     void left_out(const adif_qso& qso, std::string what)
@@ -452,10 +458,12 @@ void station_pass::place_by_country(const adif_qso& qso, call_state& state, cons
     if (!countries_)
         return note(qso.number, shown_value(qso[adif_field::call]), no_position);
     if (const std::optional<call_entity> found = entity(state.entity)) {
-        auto at = std::find_if(state.placed.begin(), state.placed.end(),
-                               [&found](const at_entity& placed) { return placed.entity == found->entity; });
-        if (at == state.placed.end())
-            at = state.placed.insert(at, {found->entity, 0, 0});
+        at_entity* at = &state.placed;
+        if (found->entity != at->entity) {
+            auto other = std::find_if(state.elsewhere.begin(), state.elsewhere.end(),
+                                      [&found](const at_entity& placed) { return placed.entity == found->entity; });
+            at = other != state.elsewhere.end() ? &*other : &state.elsewhere.emplace_back(at_entity{found->entity});
+        }
         ++at->qsos;
         at->by_number += number_decides();
     } else if (state.held.size() < findings_kept) {
@@ -495,13 +503,17 @@ import_result station_pass::finish(const import_error& error)
             continue;
         }
         std::int64_t unplaced = state.qsos_without_position;
-        for (const at_entity& at : state.placed) {
+        auto add = [&](const at_entity& at) {
+            if (at.qsos == 0)
+                return;
             ++by_entity[at.entity].calls;
             by_entity[at.entity].qsos += at.qsos;
             counts.by_country += at.qsos;
             counts.by_number += at.by_number;
             unplaced -= at.qsos;
-        }
+        };
+        add(state.placed);
+        std::for_each(state.elsewhere.begin(), state.elsewhere.end(), add);
         counts.not_placed += unplaced;
         std::move(state.held.begin(), state.held.end(), std::back_inserter(findings));
         not_kept += state.held_not_kept;
