@@ -562,18 +562,12 @@ TEST(LogStations, PlacesALogbookOfTheWorldReportByItsDxccNumbers)
     EXPECT_EQ(result.qsos.by_number, 6);
     EXPECT_EQ(result.qsos.with_number, 9);
 
-    // Without numbers the calls alone place it, and KG4AB is Guantanamo Bay.
-    result = read(fixture("lotw_dxcc.adi"), countries());
-    EXPECT_EQ(result.records, (std::vector<std::string>{
-                                  "KG4LKY:UNITED STATES OF AMERICA:5:37.5000:-83.0000:8",
-                                  "*IT9:Sicily (1 Rufzeichen, 1 QSO):15:37.50:14.00:28",
-                                  "I:Italy (1 Rufzeichen, 1 QSO):15:42.82:12.58:28",
-                                  "JA:Japan (1 Rufzeichen, 1 QSO):25:36.40:138.38:45",
-                                  "K:United States (2 Rufzeichen, 2 QSOs):5:37.53:-91.67:8",
-                                  "KG4:Guantanamo Bay (1 Rufzeichen, 1 QSO):8:20.00:-75.00:11",
-                              }));
-    EXPECT_EQ(result.qsos.by_number, 0);
-    EXPECT_EQ(result.qsos.with_number, 9);
+    // Without numbers the calls alone place it, here where the numbers do:
+    // KG4AB is Guantanamo Bay, KG4ABC a US station, by the KG4 rule.
+    const import_result by_calls = read(fixture("lotw_dxcc.adi"), countries());
+    EXPECT_EQ(by_calls.records, result.records);
+    EXPECT_EQ(by_calls.qsos.by_number, 0);
+    EXPECT_EQ(by_calls.qsos.with_number, 9);
 }
 
 // Several values of one kind are alternatives; every kind given must hold.
