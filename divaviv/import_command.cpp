@@ -339,12 +339,14 @@ import_end import_countries(const input_file& country, common::replay_source& so
     const import_result needed = read_needed_entities(log_source, countries, request.selection);
     if (needed.error.what_kind == import_error::kind::empty && needed.qsos.read == 0)
         return wrong_call("--needed braucht ein ADIF-Log; " + log->name + " " + needed.error.what);
-    report(needed, log->name,
-           needed.failed() ? needed.error.what_kind == import_error::kind::empty
-                                 ? qsos_read(log->name, request, needed.qsos)
-                                 : ""
-                           : needed_summary(log->name, request, needed, countries, country.name),
-           nothing_selected(needed, request.selection));
+    // A log read to its end has its summary; where the selection kept no
+    // QSO, the count of those read.
+    std::string summary;
+    if (!needed.failed())
+        summary = needed_summary(log->name, request, needed, countries, country.name);
+    else if (needed.error.what_kind == import_error::kind::empty)
+        summary = qsos_read(log->name, request, needed.qsos);
+    report(needed, log->name, summary, nothing_selected(needed, request.selection));
     if (needed.failed())
         return import_end::failed;
     return write_list(*request.locator, needed.records, request.output);
