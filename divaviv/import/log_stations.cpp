@@ -339,8 +339,8 @@ private:
         bool own_position = false;  // in any QSO
         std::int64_t qsos_without_position = 0;  // selected and not left out for a fault of their own
         // Those placed by the country file, for as long as the call may have
-        // no position: at the call's entity, and where a DXCC field put them
-        // elsewhere, at each such entity.
+        // no position: at `placed.entity`, the call's own entity where it has
+        // one, and where a DXCC field put them elsewhere, at each such entity.
         at_entity placed;
         std::vector<at_entity> elsewhere;
         // Findings of those that stay unplaced, for as long.
