@@ -38,6 +38,9 @@ constexpr const char* dot_colour = "#c0392b";
 
 constexpr std::size_t rim_bins = 3600;  // tenths of a degree of bearing
 
+// Marks a text cut short.
+constexpr std::string_view ellipsis = "\xE2\x80\xA6";
+
 std::string number(double pixels) { return std::to_string(to_units(pixels)); }
 
 // Text for XML from a list: the markup characters escaped, anything but
@@ -225,8 +228,11 @@ void station_map::add(const converted_record& converted, station_mark mark)
                                                                 : worked_dots_;
         grid.set(row * grid_size_ + column);
     }
-    station shown{placed.point, placed.angle, std::string(record.tag.substr(0, longest_tag)),
-                  std::string(record.name.substr(0, longest_name)), course, suspect, mark};
+    std::string name(common::cut_utf8(record.name, longest_name));
+    if (name.size() < record.name.size())
+        name += ellipsis;
+    station shown{placed.point, placed.angle, std::string(record.tag.substr(0, longest_tag)), std::move(name),
+                  course, suspect, mark};
     if (mark.entity)
         entities_.push_back(shown);
     if (++on_disc_ <= most_labels)
@@ -509,7 +515,7 @@ const char* status_words(qso_status status)
 std::string tooltip_line(const std::string& tag, const std::string& name, const great_circle_course& course,
                          bool suspect, qso_status status)
 {
-    return xml_text(tag) + (name.empty() ? "" : ' ' + xml_text(name)) + ": " + std::to_string(course.distance) +
+    return xml_text(tag) + (name.empty() ? "" : ' ' + xml_utf8(name)) + ": " + std::to_string(course.distance) +
            " km, " + degrees(course.bearing) + status_words(status) + (suspect ? " (Lage fraglich)" : "");
 }
 
@@ -755,12 +761,11 @@ void station_map::write_title(common::text_writer& out) const
         if (label_text_width(title_, size) > widest)
             size = std::max(10.0, size * widest / label_text_width(title_, size));
         std::string shown = title_;
-        const std::string ellipsis = "\xE2\x80\xA6";
         while (!shown.empty() && label_text_width(shown, size) > widest) {
             if (shown.size() >= ellipsis.size() &&
                 shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
                 shown.resize(shown.size() - ellipsis.size());
-            shown = std::string(common::cut_utf8(shown, shown.size() - 1)) + ellipsis;
+            shown = std::string(common::cut_utf8(shown, shown.size() - 1)).append(ellipsis);
         }
         put_text(out, middle, 36, size, centred, xml_utf8(shown));
         put_text(out, middle, 64, 18, centred, xml_text(own_line_));
