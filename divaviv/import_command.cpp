@@ -268,12 +268,17 @@ bool write_whole(const std::string& name, Put put)
     return written;
 }
 
+// What the map draws: the records, each with its mark.
+struct drawn_stations {
+    const std::vector<std::string>& records;
+    const std::vector<station_mark>& marks;
+    map_options settings;
+};
+
 // The list, where it is asked for: the own locator's header, then the
-// records; then the map of `drawn`, each with its mark, where one is asked
-// for.
+// records; then the map, where one is asked for.
 import_end write_results(const std::string& locator, const std::vector<std::string>& listed,
-                         const std::vector<std::string>& drawn, const std::vector<station_mark>& marks,
-                         const import_request& request)
+                         const drawn_stations& drawn, const import_request& request)
 {
     auto put = [&](common::text_writer& list) {
         list.put("My QTH : " + locator + "\n");
@@ -286,7 +291,7 @@ import_end write_results(const std::string& locator, const std::vector<std::stri
     else if (request.output && !write_whole(*request.output, put))
         return import_end::failed;
     if (request.map && !write_whole(*request.map, [&](common::text_writer& out) {
-            return write_list_map(locator, drawn, marks, request.map_settings, out);
+            return write_list_map(locator, drawn.records, drawn.marks, drawn.settings, out);
         }))
         return import_end::failed;
     return import_end::written;
@@ -334,7 +339,23 @@ import_end import_log(const input_file& log, common::replay_source& source, cons
     if (!request.locator)
         errors.put("Eigener Locator aus dem Log: " + locator + " (MY_GRIDSQUARE in " +
                    std::to_string(result.own_locator_qsos) + " von " + std::to_string(result.qsos.read) + " QSOs)\n");
-    return write_results(locator, result.records, result.records, result.marks, request);
+    return write_results(locator, result.records, {result.records, result.marks, request.map_settings}, request);
+}
+
+// The award map's stations: every entity the award counts, at its entry,
+// marked by the log's selected QSOs, the worked ones named with their count.
+void award_stations(const import_result& needed, const country_table& countries, std::vector<std::string>& records,
+                    std::vector<station_mark>& marks)
+{
+    for (const entity_standing& standing : needed.entities) {
+        const country_entity& entry = countries.entities[standing.entry];
+        records.push_back(entry.record(standing.qsos > 0 ? entry.name + " (" + qsos_text(standing.qsos) + ")"
+                                                         : entry.name));
+        const qso_status status = standing.what == entity_standing::status::confirmed ? qso_status::confirmed
+                                  : standing.what == entity_standing::status::worked  ? qso_status::worked
+                                                                                      : qso_status::needed;
+        marks.push_back({.status = status, .entity = true});
+    }
 }
 
 // The entities of a country file, or those of them that a log still needs.
@@ -354,7 +375,7 @@ import_end import_countries(const input_file& country, common::replay_source& so
     if (entities.failed())
         return import_end::failed;
     if (!request.needed_log)
-        return write_results(*request.locator, entities.records, entities.records, {}, request);
+        return write_results(*request.locator, entities.records, {entities.records, {}, request.map_settings}, request);
     // A file that is no log, or holds no QSO, cannot be what --needed asks for.
     const std::optional<input_file> log = open_input(*request.needed_log, request);
     if (!log)
@@ -378,7 +399,12 @@ import_end import_countries(const input_file& country, common::replay_source& so
     report(needed, log->name, summary, nothing_selected(needed, request.selection));
     if (needed.failed())
         return import_end::failed;
-    return write_results(*request.locator, needed.records, needed.records, {}, request);
+    std::vector<std::string> award;
+    std::vector<station_mark> marks;
+    award_stations(needed, countries, award, marks);
+    map_options settings = request.map_settings;
+    settings.dxcc_entities = countries.numbered;
+    return write_results(*request.locator, needed.records, {award, marks, settings}, request);
 }
 
 // Whether a LOCATOR typed on the command line is one that the list's

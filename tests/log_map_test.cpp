@@ -2,8 +2,9 @@
 // The map of a log in one command, end to end: the same stations with the
 // same numbers as the map of the list it imports, drawn after converting
 // that list; each station marked confirmed or worked and by what placed
-// it, the selection changing both; nothing written but the map and the
-// list asked for; the files it must not overwrite.
+// it, the selection changing both; the award map, every entity confirmed,
+// worked or needed, one per DXCC number; nothing written but the map and
+// the list asked for; the files it must not overwrite.
 #include "chart_reading.h"
 #include "program_runner.h"
 #include "svg_paths.h"
@@ -33,6 +34,7 @@ protected:
     LogMap() : program_test(DIVAVIV_PROGRAM)
     {
         write_file(dir / "cty.dat", read_file(fixtures / "country" / "cty.dat"));
+        write_file(dir / "cty.csv", read_file(fixtures / "country" / "cty.csv"));
         for (const char* log : {"worked_and_confirmed", "worked", "lotw_report", "mixed_grids"})
             write_file(dir / (std::string(log) + ".adi"), read_file(fixtures / "adif" / (std::string(log) + ".adi")));
     }
@@ -232,6 +234,69 @@ TEST_F(LogMap, MarksEachStationByItsSelectedQsos)
         EXPECT_EQ(classes, c.classes);
         for (const std::string& row : c.legend)
             EXPECT_NE(svg.find('>' + row + "</text>"), std::string::npos) << row;
+    }
+}
+
+// The award map: every entity the country file holds, at its position,
+// confirmed, worked or still needed by the log's selected QSOs; with DXCC
+// numbers one mark per number, at the entry without '*' (Sicily's QSO works
+// Italy, and Sicily has no mark of its own), counted as the summary counts;
+// --output still lists the needed ones.
+TEST_F(LogMap, TheAwardMapMarksEveryEntityConfirmedWorkedOrNeeded)
+{
+    const struct {
+        std::string country;
+        std::vector<std::string> selection;
+        std::map<std::string, std::string> classes;  // by tag
+        std::string legend, summary_end;
+    } cases[] = {
+        {"cty.csv",
+         {},
+         {{"DL", "confirmed"}, {"EA", "confirmed"}, {"JA", "confirmed"}, {"K", "confirmed"}, {"GM", "confirmed"},
+          {"VK", "worked"}, {"9A", "worked"}, {"I", "worked"}, {"4X", "worked"}, {"1S", "needed"}, {"9M6", "needed"},
+          {"DU", "needed"}, {"VK9N", "needed"}, {"EA8", "needed"}, {"KG4", "needed"}},
+         "5 bestaetigt, 4 nur gearbeitet, 6 noch gesucht: DXCC-Gebiete nach der Laenderdatei",
+         ": 9 von 15 DXCC-Gebieten gearbeitet, 6 noch gesucht\r\n"},
+        {"cty.csv",
+         {"--band", "20m"},
+         {{"DL", "confirmed"}, {"JA", "confirmed"}, {"K", "confirmed"}, {"EA", "worked"}, {"9A", "worked"},
+          {"4X", "worked"}, {"1S", "needed"}, {"9M6", "needed"}, {"DU", "needed"}, {"VK", "needed"},
+          {"VK9N", "needed"}, {"GM", "needed"}, {"EA8", "needed"}, {"I", "needed"}, {"KG4", "needed"}},
+         "3 bestaetigt, 3 nur gearbeitet, 9 noch gesucht: DXCC-Gebiete nach der Laenderdatei",
+         ": 6 von 15 DXCC-Gebieten gearbeitet, 9 noch gesucht\r\n"},
+        // Without numbers every entry counts, Sicily's too.
+        {"cty.dat",
+         {},
+         {{"DL", "confirmed"}, {"EA", "confirmed"}, {"JA", "confirmed"}, {"K", "confirmed"}, {"GM", "confirmed"},
+          {"VK", "worked"}, {"9A", "worked"}, {"*IT9", "worked"}, {"4X", "worked"}, {"I", "needed"}, {"1S", "needed"},
+          {"9M6", "needed"}, {"DU", "needed"}, {"VK9N", "needed"}, {"EA8", "needed"}, {"KG4", "needed"}},
+         "5 bestaetigt, 4 nur gearbeitet, 7 noch gesucht: Gebiete nach der Laenderdatei", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.country + ' ' + testing::PrintToString(c.selection));
+        std::vector<std::string> needed{"--import", c.country, "JO62QM", "--needed", "worked_and_confirmed.adi"};
+        needed.insert(needed.end(), c.selection.begin(), c.selection.end());
+        std::vector<std::string> mapped = needed;
+        mapped.insert(mapped.end(), {"--map", "award.svg", "--output", "NEEDED.DAT"});
+        auto drawn = run(mapped);
+        ASSERT_EQ(drawn.exit_status, 0) << drawn.errors;
+        EXPECT_EQ(drawn.output, "");
+        auto listed = run(needed);
+        EXPECT_EQ(listed.exit_status, 0);
+        expect_bytes(listed.output, read_file(dir / "NEEDED.DAT"));
+        expect_bytes(listed.errors, drawn.errors);
+        EXPECT_TRUE(drawn.errors.ends_with(c.summary_end)) << drawn.errors;
+
+        const std::string svg = read_file(dir / "award.svg");
+        std::map<std::string, std::string> classes;
+        for (const auto& dot : read_chart(svg).station_dots) {
+            const std::string tag = dot.tooltip.substr(0, dot.tooltip.find_first_of(" :"));
+            EXPECT_EQ(classes.count(tag), 0u) << tag << " twice";
+            EXPECT_TRUE(dot.classes.starts_with("dot ") && dot.classes.ends_with(" entity")) << dot.classes;
+            classes[tag] = dot.classes.substr(4, dot.classes.size() - 11);
+        }
+        EXPECT_EQ(classes, c.classes);
+        EXPECT_NE(svg.find('>' + c.legend + "</text>"), std::string::npos) << c.legend;
     }
 }
 

@@ -184,7 +184,7 @@ station_map::station_map(const locator_position& own, std::string_view locator_a
       full_(!(options.radius_km > 0)),
       own_line_(std::string(common::cut_utf8(locator_as_typed, 16)) + "  " +
                 map_position_text(own.latitude, own.longitude)),
-      title_(common::cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
+      title_(common::cut_utf8(options.title, longest_title)), dxcc_entities_(options.dxcc_entities), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
     dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
     suspect_dots_.bits.resize(dots_.bits.size());
@@ -864,7 +864,8 @@ void station_map::write_log_legend(legend_column& marks) const
     if (sum(true) > 0) {
         if (needed)
             row({mark_kind::confirmed_entity, mark_kind::worked_entity, mark_kind::needed_entity}, 0,
-                status_counts(marked_, true, true) + ": Gebiete nach der Laenderdatei");
+                status_counts(marked_, true, true) + (dxcc_entities_ ? ": DXCC-Gebiete" : ": Gebiete") +
+                    " nach der Laenderdatei");
         else
             row({mark_kind::confirmed_entity, mark_kind::worked_entity}, 0,
                 status_counts(marked_, true, false) + ": Gebiete nach der Laenderdatei (Rufzeichen ohne Standort)");

@@ -31,6 +31,7 @@ class legend_column;
 struct map_options {
     double radius_km = 0;  // 0: to the antipode
     std::string title;     // a line above the own position, any UTF-8
+    bool dxcc_entities = false;  // a log's entities are DXCC's, one per number, as an award counts them
 };
 
 class station_map {
@@ -113,6 +114,7 @@ private:
     bool full_;                    // drawn to the antipode
     std::string own_line_;         // locator and position
     std::string title_;            // as given, cut to longest_title
+    bool dxcc_entities_;           // map_options::dxcc_entities
     std::uint64_t stations_ = 0;   // added
     std::uint64_t on_disc_ = 0;    // drawn inside the rim
     std::uint64_t suspect_ = 0;    // drawn as suspect, inside or on the rim
