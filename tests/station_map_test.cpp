@@ -41,11 +41,12 @@ constexpr station_mark needed_entity{qso_status::needed, true};
 
 // The map of `stations` from `locator`, as the conversion hands them over:
 // each with its course from the own position.
-std::string draw(const char* locator, const std::vector<listed_station>& stations, double radius_km = 0)
+std::string draw(const char* locator, const std::vector<listed_station>& stations, double radius_km = 0,
+                 bool dxcc_entities = false)
 {
     locator_position own;
     EXPECT_TRUE(parse_locator(locator, own));
-    station_map chart(own, locator, {radius_km, ""});
+    station_map chart(own, locator, {.radius_km = radius_km, .title = "", .dxcc_entities = dxcc_entities});
     const great_circle_origin origin = make_origin(own.latitude, own.longitude);
     for (const listed_station& s : stations) {
         station_record record;
@@ -394,7 +395,7 @@ TEST(StationMap, TheLegendsRowsStayClearOfTheScale)
     for (int i = 0; i < 111'111; ++i)
         stations.push_back({"T", "", random.below(17'000) / 100.0 - 85, random.below(36'000) / 100.0 - 180, false,
                             marks[i % 5]});
-    const std::string award = draw("JO62QM", stations, 20000);
+    const std::string award = draw("JO62QM", stations, 20000, true);
     for (auto& s : stations)
         if (s.mark.status == qso_status::needed)
             s.mark = worked_entity;
