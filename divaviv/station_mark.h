@@ -4,6 +4,7 @@
 // it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace divaviv {
@@ -15,6 +16,7 @@ enum class qso_status : std::uint8_t {
     worked,     // selected QSOs, none of them confirmed
     confirmed,  // a selected QSO has QSL_RCVD, LOTW_QSL_RCVD or EQSL_QSL_RCVD Y or V
 };
+inline constexpr std::size_t qso_statuses = 4;
 
 struct station_mark {
     qso_status status = qso_status::unknown;

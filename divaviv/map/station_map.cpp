@@ -184,7 +184,8 @@ station_map::station_map(const locator_position& own, std::string_view locator_a
       full_(!(options.radius_km > 0)),
       own_line_(std::string(common::cut_utf8(locator_as_typed, 16)) + "  " +
                 map_position_text(own.latitude, own.longitude)),
-      title_(common::cut_utf8(options.title, longest_title)), dxcc_entities_(options.dxcc_entities), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
+      title_(common::cut_utf8(options.title, longest_title)), dxcc_entities_(options.dxcc_entities),
+      grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
     dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
     suspect_dots_.bits.resize(dots_.bits.size());
@@ -808,13 +809,9 @@ void station_map::write_legend(common::text_writer& out, const placement& placed
     scale.row("Land: Natural Earth");
 }
 
-}  // namespace divaviv
-
-namespace divaviv {
-
 bool station_map::shows_log() const
 {
-    for (std::size_t status = 1; status < 4; ++status)
+    for (std::size_t status = 1; status < qso_statuses; ++status)
         if (marked_[status][0] + marked_[status][1] > 0)
             return true;
     return false;
@@ -823,7 +820,7 @@ bool station_map::shows_log() const
 namespace {
 
 // "3 bestaetigt, 1 nur gearbeitet", the statuses a row counts.
-std::string status_counts(const std::uint64_t (&marked)[4][2], bool entity, bool needed)
+std::string status_counts(const std::uint64_t (&marked)[qso_statuses][2], bool entity, bool needed)
 {
     std::string text = std::to_string(marked[static_cast<std::size_t>(qso_status::confirmed)][entity]) +
                        " bestaetigt, " + std::to_string(marked[static_cast<std::size_t>(qso_status::worked)][entity]) +

@@ -120,7 +120,7 @@ private:
     std::uint64_t suspect_ = 0;    // drawn as suspect, inside or on the rim
     std::uint64_t beyond_ = 0;     // marked on the rim
     // Inside or on the rim, by their status and whether they are entities.
-    std::uint64_t marked_[4][2] = {};
+    std::uint64_t marked_[qso_statuses][2] = {};
     std::vector<station> labelled_;  // the stations on the disc, while there are few
     std::vector<station> entities_;  // a log's entities on the disc, drawn as marks of their own on any map
     // One bit per pixel of the square around the disc: where a dot is, for
