@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace divaviv {
@@ -268,10 +269,10 @@ bool write_whole(const std::string& name, Put put)
     return written;
 }
 
-// What the map draws: the records, each with its mark.
+// What the map draws: the records, each with its mark (a list's: none).
 struct drawn_stations {
     const std::vector<std::string>& records;
-    const std::vector<station_mark>& marks;
+    std::vector<station_mark> marks;
     map_options settings;
 };
 
@@ -404,7 +405,7 @@ import_end import_countries(const input_file& country, common::replay_source& so
     award_stations(needed, countries, award, marks);
     map_options settings = request.map_settings;
     settings.dxcc_entities = countries.numbered;
-    return write_results(*request.locator, needed.records, {award, marks, settings}, request);
+    return write_results(*request.locator, needed.records, {award, std::move(marks), settings}, request);
 }
 
 // Whether a LOCATOR typed on the command line is one that the list's
