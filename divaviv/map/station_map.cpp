@@ -229,6 +229,13 @@ void station_map::add(const converted_record& converted, station_mark mark)
                                                                 : worked_dots_;
         grid.set(row * grid_size_ + column);
     }
+    // What is drawn one by one is kept: the stations while there are few
+    // enough to label, a log's entities always.
+    const bool labelled_still = ++on_disc_ <= most_labels;
+    if (!labelled_still && !labelled_.empty())
+        std::vector<station>().swap(labelled_);
+    if (!labelled_still && !mark.entity)
+        return;
     std::string name(common::cut_utf8(record.name, longest_name));
     if (name.size() < record.name.size())
         name += ellipsis;
@@ -236,10 +243,8 @@ void station_map::add(const converted_record& converted, station_mark mark)
                   course, suspect, mark};
     if (mark.entity)
         entities_.push_back(shown);
-    if (++on_disc_ <= most_labels)
+    if (labelled_still)
         labelled_.push_back(std::move(shown));
-    else if (!labelled_.empty())
-        std::vector<station>().swap(labelled_);
 }
 
 double station_map::ring_step_km() const
