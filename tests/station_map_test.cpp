@@ -500,6 +500,36 @@ TEST(StationMap, ADenseLogMapKeepsTheStatus)
                   " nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)");
 }
 
+// A log of more than a thousand stations (a year of FT8 from one station
+// has about 1,300) is labelled where there is room: up to 20,000, every
+// station has its tooltip and is labelled or counted without room, and the
+// list names the nearest 400; one more, and the map is the density drawing.
+TEST(StationMap, LabelsUpToTheMostStationsEachWithItsTooltip)
+{
+    std::vector<listed_station> stations;
+    testing_support::random_bits random(11);
+    for (std::size_t i = 0; i < 20'000; ++i)
+        stations.push_back({numbered('T', static_cast<int>(i)), "", random.below(17'000) / 100.0 - 85,
+                            random.below(36'000) / 100.0 - 180, false, i % 2 ? confirmed : worked});
+    const chart_reading chart = testing_support::read_chart(draw("JO62QM", stations));
+    std::multiset<std::string> in_tooltips;
+    for (const auto& dot : chart.station_dots)
+        for (const std::string& tag : testing_support::first_words(dot.tooltip))
+            in_tooltips.insert(tag.back() == ':' ? tag.substr(0, tag.size() - 1) : tag);
+    EXPECT_EQ(in_tooltips, tags_of(stations));
+    EXPECT_GT(chart.labels.size(), 100u);
+    // A shared dot's label names its first station; the others count as without room.
+    EXPECT_EQ(chart.labels.size() + chart.without_room, stations.size());
+    EXPECT_EQ(chart.list.size(), station_map::most_listed);
+    EXPECT_TRUE(chart.list_end.starts_with("und " + std::to_string(chart.without_room - station_map::most_listed)))
+        << chart.list_end;
+
+    stations.push_back({"ONE_MORE", "", 10, 10, false, worked});
+    const std::string dense = draw("JO62QM", stations);
+    EXPECT_EQ(testing_support::read_chart(dense).station_dots.size(), 0u);
+    EXPECT_NE(dense.find("<path class=\"dot worked\""), std::string::npos);
+}
+
 // The placements' bytes folded (FNV-1a).
 std::uint64_t digest(const std::string& bytes)
 {
