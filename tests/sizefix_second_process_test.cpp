@@ -490,14 +490,25 @@ TEST_F(SizefixWithASecondProcess, AFileHeldWithFlockIsNotTouched)
                 ::_exit(127);
             }
             ::setpgid(holder, holder);
-            // Held once this process cannot take a lock that conflicts.
+            // Held once this process cannot take a lock that conflicts; a
+            // lock that never comes fails the test instead of hanging it.
             int probe = ::open(mail().c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_GE(probe, 0);
-            while (::flock(probe, LOCK_EX | LOCK_NB) == 0) {
-                ::flock(probe, LOCK_UN);
-                std::this_thread::sleep_for(1ms);
+            const auto give_up = std::chrono::steady_clock::now() + 20s;
+            bool held = false;
+            while (!held && std::chrono::steady_clock::now() < give_up) {
+                held = ::flock(probe, LOCK_EX | LOCK_NB) != 0;
+                if (!held) {
+                    ::flock(probe, LOCK_UN);
+                    std::this_thread::sleep_for(1ms);
+                }
             }
             ::close(probe);
+            if (!held) {
+                ::kill(-holder, SIGTERM);
+                ::waitpid(holder, nullptr, 0);
+                FAIL() << "flock did not take its lock within 20 s";
+            }
             std::vector<std::string> arguments{"A.MAI"};
             if (check)
                 arguments.insert(arguments.begin(), "--check");
