@@ -265,9 +265,10 @@ TEST(Faults, ALineTooLongForTheMemoryEndsTheRunAsAReadError)
 }
 
 // A mail file shortened by another program while it was repaired once grew
-// back with a field written past its new end, and was reported done. A cut
-// the reader meets is a read error; one seen before a batch of writes is a
-// change; either way nothing is written after it.
+// back with a field written past its new end, and was reported done. A cut,
+// whether the reader meets it or a look before a batch of writes sees it, is
+// another program's change (it was once told as a read error), and nothing
+// is written after it.
 TEST(Faults, AMailFileShortenedWhileItIsReadNeverGrowsAndIsReported)
 {
     scratch_directory dir;
@@ -280,8 +281,10 @@ TEST(Faults, AMailFileShortenedWhileItIsReadNeverGrowsAndIsReported)
         std::string console;
     };
     const shrink_case cases[] = {
-        {"cut inside the first message", 2, 20, {"T.MAI"}, "T.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n"},
-        {"checking", 2, 20, {"--check", "T.MAI"}, "T.MAI: Lesefehler, Datei nur teilweise geprueft.\r\n"},
+        {"cut inside the first message", 2, 20, {"T.MAI"},
+         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"},
+        {"checking", 2, 20, {"--check", "T.MAI"},
+         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise geprueft.\r\n"},
         // More than one buffer: the cut is seen before the first batch.
         {"cut after many messages", 3000, 100'000, {"T.MAI"},
          "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"},
