@@ -18,16 +18,18 @@ public:
     file_window& operator=(const file_window&) = delete;
     ~file_window() { unmap(); }
 
-    // Maps the pages that hold bytes [from, to) of the file and those after
-    // them, up to a MiB on, but none past `file_end`, the file's size as last
-    // seen, which `to` must not pass. False when the system refuses, on
-    // Windows also when the file is shorter than that now.
+    // Maps the pages that hold bytes [from, to) of the file and those around
+    // them, 4 MiB from a multiple of 2 MiB, but none past `file_end`, the
+    // file's size as last seen, which `to` must not pass. False when the
+    // system refuses, on Windows also when the file is shorter than that now.
     bool reach(std::int64_t from, std::int64_t to, std::int64_t file_end);
     bool holds(std::int64_t from, std::int64_t to) const { return base_ && from >= from_ && to <= to_; }
     // The byte at `offset`, which the window holds.
     char* at(std::int64_t offset) const { return base_ + (offset - from_); }
 
 private:
+    // Maps `length` bytes from `offset`, a multiple of 2 MiB; null when refused.
+    char* map(std::int64_t offset, std::int64_t length);
     void unmap();
 
     int fd_;

@@ -4,18 +4,14 @@
 // touch_file_pages catches that and only that.
 #include "file_window.h"
 
-#include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace common {
 
 namespace {
-
-constexpr std::int64_t window_size = std::int64_t{1} << 20;
 
 // Where a touch that faults goes back to; null outside touch_file_pages.
 std::atomic<sigjmp_buf*> touching{nullptr};
@@ -45,24 +41,11 @@ bool catch_bus_errors()
 
 }  // namespace
 
-bool file_window::reach(std::int64_t from, std::int64_t to, std::int64_t file_end)
+char* file_window::map(std::int64_t offset, std::int64_t length)
 {
-    if (holds(from, to))
-        return true;
-    unmap();
-    if (from < 0 || from >= to || to > file_end)
-        return false;
-    static const std::int64_t page = ::sysconf(_SC_PAGESIZE);
-    const std::int64_t start = from - from % page;
-    const std::int64_t end = std::min(file_end, std::max(to, start + window_size));
-    void* base = ::mmap(nullptr, static_cast<std::size_t>(end - start), PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
-                        static_cast<off_t>(start));
-    if (base == MAP_FAILED)
-        return false;
-    base_ = static_cast<char*>(base);
-    from_ = start;
-    to_ = end;
-    return true;
+    void* base = ::mmap(nullptr, static_cast<std::size_t>(length), PROT_READ | PROT_WRITE, MAP_SHARED, fd_,
+                        static_cast<off_t>(offset));
+    return base == MAP_FAILED ? nullptr : static_cast<char*>(base);
 }
 
 void file_window::unmap()

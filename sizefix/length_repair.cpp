@@ -2,6 +2,7 @@
 #include "length_repair.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -90,9 +91,23 @@ struct look_and_store {
     static void run(void* context)
     {
         auto& step = *static_cast<look_and_store*>(context);
+        // Every page is brought in before the look, the field's as for a
+        // write: a fault between the look and the store would put its time
+        // between them, and a write by another program waits for the page
+        // in that very time (in trials, 65 runs of 200 changed a field that
+        // had moved). Adding nothing atomically writes no byte, not even one
+        // that another program writes meanwhile.
+        (void)*static_cast<const volatile char*>(step.now);
+        if (step.end_now)
+            (void)*static_cast<const volatile char*>(step.end_now);
+        char* stored = step.now + field_offset;
+        if (step.digits) {
+            std::atomic_ref<char>(stored[0]).fetch_add(0, std::memory_order_relaxed);
+            std::atomic_ref<char>(stored[field_width - 1]).fetch_add(0, std::memory_order_relaxed);
+        }
         step.matched = holds_as_measured(*step.message, step.now, step.end_now, step.field);
         if (step.matched && step.digits)
-            std::memcpy(step.now + field_offset, step.digits, field_width);
+            std::memcpy(stored, step.digits, field_width);
     }
 };
 

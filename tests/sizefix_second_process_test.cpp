@@ -573,11 +573,13 @@ TEST_F(SizefixWithASecondProcess, AFileRenamedOverTheOneBeingRepairedIsReported)
     for (auto delay : delays) {
         SCOPED_TRACE(std::to_string(delay.count()) + " ms");
         write_file(mail(), original.bytes);
+        // Written before the run, so that the change is the rename alone: a
+        // repair now takes less time than writing 28 MB.
+        write_file(dir / "A.NEW", original.bytes);
         const file_id id = id_of(mail());
         background_run sizefix(dir.path(), {"A.MAI"});
         wait_until_opened(sizefix, id);
         std::this_thread::sleep_for(delay);
-        write_file(dir / "A.NEW", original.bytes);
         ASSERT_EQ(::rename((dir / "A.NEW").c_str(), mail().c_str()), 0);
         const std::int64_t position = sizefix.read_position(id);
         auto result = sizefix.wait();
