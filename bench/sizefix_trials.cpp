@@ -24,7 +24,8 @@
 //   sizefix_trials SIZEFIX MAIL_FILE DIRECTORY RUNS [SEED] [KIND ...]
 //
 // MAIL_FILE must be as `generate_inputs mail` writes it: every SOH starts a
-// message, and every header holds its field. One line per kind.
+// message, and every header holds its field. One line per kind; with
+// TRIALS_SHOW set, where each run that changed foreign bytes did so.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -303,23 +304,39 @@ private:
                       said.find("veraendert") != std::string::npos;
         t.read_error += said.find("Lesefehler") != std::string::npos;
         t.said_done += said.find("fertig.") != std::string::npos;
-        std::size_t foreign = 0;
+        std::size_t foreign = 0, first_foreign = 0;
         const std::size_t common = std::min(after.size(), c.left.size());
         auto field = c.fields.begin();
         for (std::size_t at = 0; at < common; ++at) {
             while (field != c.fields.end() && *field + field_width <= at)
                 ++field;
             const bool in_field = field != c.fields.end() && *field <= at;
-            foreign += after[at] != c.left[at] && !in_field;
+            if (after[at] != c.left[at] && !in_field && foreign++ == 0)
+                first_foreign = at;
         }
         if (after.size() > c.left.size()) {
             ++t.longer_runs;
             t.most_longer = std::max(t.most_longer, after.size() - c.left.size());
         }
+        if (foreign > 0 && std::getenv("TRIALS_SHOW"))
+            show_foreign(kind, first_foreign, c.left, after, said);
         if (foreign > 0) {
             ++t.foreign_runs;
             t.most_foreign = std::max(t.most_foreign, foreign);
         }
+    }
+
+    // Where a run changed foreign bytes, on standard error.
+    void show_foreign(const std::string& kind, std::size_t at, const std::string& left, const std::string& after,
+                      const std::string& said) const
+    {
+        auto around = [at](const std::string& bytes) {
+            std::string shown = bytes.substr(at > 40 ? at - 40 : 0, 80);
+            std::replace_if(shown.begin(), shown.end(), [](char ch) { return ch >= 0 && ch < 32; }, '.');
+            return shown;
+        };
+        std::fprintf(stderr, "%s: first foreign byte at %zu; sizefix said %s  left  %s\n  after %s\n", kind.c_str(),
+                     at, said.c_str(), around(left).c_str(), around(after).c_str());
     }
 
     std::string sizefix_;
@@ -343,7 +360,12 @@ int main(int argc, char** argv)
     std::vector<std::string> kinds{"longer", "delete", "dd-insert", "dd-insert-64k", "cut-boundary", "cut-middle"};
     if (argc > 6)
         kinds.assign(argv + 6, argv + argc);
-    trial_runner trials(argv[1], argv[2], argv[3], seed);
+    // sizefix runs in DIRECTORY: a name relative to here would not lead to it.
+    char* sizefix = ::realpath(argv[1], nullptr);
+    if (!sizefix)
+        fail(argv[1]);
+    trial_runner trials(sizefix, argv[2], argv[3], seed);
+    std::free(sizefix);
     const double seconds = trials.calibrate();
     std::printf("undisturbed first repair: %.4f s; delays drawn from 0 to it\n", seconds);
     std::printf("%-13s %5s %11s %8s %10s %9s %12s %12s %12s %11s\n", "kind", "runs", "overlapping", "changed",
