@@ -164,7 +164,7 @@ public:
     }
 
     struct tally {
-        int runs = 0, overlapping = 0, reported = 0, read_error = 0, said_done = 0;
+        int runs = 0, overlapping = 0, reported = 0, read_error = 0, said_done = 0, other_end = 0;
         int foreign_runs = 0, longer_runs = 0;
         std::size_t most_foreign = 0, most_longer = 0;
     };
@@ -302,8 +302,13 @@ private:
         t.overlapping += overlapping;
         t.reported += WIFEXITED(sizefix_status) && WEXITSTATUS(sizefix_status) == 2 &&
                       said.find("veraendert") != std::string::npos;
-        t.read_error += said.find("Lesefehler") != std::string::npos;
-        t.said_done += said.find("fertig.") != std::string::npos;
+        const bool read_error = said.find("Lesefehler") != std::string::npos;
+        const bool done = said.find("fertig.") != std::string::npos;
+        const bool changed = said.find("veraendert") != std::string::npos;
+        t.read_error += read_error;
+        t.said_done += done;
+        // Killed, say, or a message none of these.
+        t.other_end += !read_error && !done && !changed;
         std::size_t foreign = 0, first_foreign = 0;
         const std::size_t common = std::min(after.size(), c.left.size());
         auto field = c.fields.begin();
@@ -318,6 +323,9 @@ private:
             ++t.longer_runs;
             t.most_longer = std::max(t.most_longer, after.size() - c.left.size());
         }
+        if (!read_error && !done && !changed && std::getenv("TRIALS_SHOW"))
+            std::fprintf(stderr, "%s: sizefix ended with status %d and said %s\n", kind.c_str(), sizefix_status,
+                         said.c_str());
         if (foreign > 0 && std::getenv("TRIALS_SHOW"))
             show_foreign(kind, first_foreign, c.left, after, said);
         if (foreign > 0) {
@@ -368,12 +376,12 @@ int main(int argc, char** argv)
     std::free(sizefix);
     const double seconds = trials.calibrate();
     std::printf("undisturbed first repair: %.4f s; delays drawn from 0 to it\n", seconds);
-    std::printf("%-13s %5s %11s %8s %10s %9s %12s %12s %12s %11s\n", "kind", "runs", "overlapping", "changed",
-                "read error", "'fertig.'", "foreign runs", "most foreign", "longer runs", "most longer");
+    std::printf("%-13s %5s %11s %8s %10s %9s %6s %12s %12s %12s %11s\n", "kind", "runs", "overlapping", "changed",
+                "read error", "'fertig.'", "other", "foreign runs", "most foreign", "longer runs", "most longer");
     for (const std::string& kind : kinds) {
         const auto t = trials.run(kind, runs);
-        std::printf("%-13s %5d %11d %8d %10d %9d %12d %12zu %12s %11s\n", kind.c_str(), t.runs, t.overlapping,
-                    t.reported, t.read_error, t.said_done, t.foreign_runs, t.most_foreign,
+        std::printf("%-13s %5d %11d %8d %10d %9d %6d %12d %12zu %12s %11s\n", kind.c_str(), t.runs, t.overlapping,
+                    t.reported, t.read_error, t.said_done, t.other_end, t.foreign_runs, t.most_foreign,
                     kind.rfind("cut", 0) == 0 ? std::to_string(t.longer_runs).c_str() : "-",
                     kind.rfind("cut", 0) == 0 ? std::to_string(t.most_longer).c_str() : "-");
         std::fflush(stdout);
