@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // File windows on Windows: a mapping of the file as long as it is, and a
 // view of it. While a view is mapped, the system refuses to shorten the
-// file, so no store through a window can fall past its end.
+// file, so no store through a window can fall past its end; a page that is
+// gone all the same faults, and touch_file_pages catches that fault.
 #include "file_window.h"
 
 #include <io.h>
@@ -31,11 +32,40 @@ void file_window::unmap()
     base_ = nullptr;
 }
 
-// A page cannot be cut off under a view here; a page that cannot be read in
-// (a disk gone) ends the program as any other fault does.
+namespace {
+
+// Where a touch that faults goes on, as from setjmp: the point in
+// touch_file_pages right after the context was taken.
+CONTEXT touch_began;
+volatile LONG touching = 0;
+volatile LONG page_gone = 0;
+
+LONG CALLBACK on_page_fault(EXCEPTION_POINTERS* exception)
+{
+    const DWORD code = exception->ExceptionRecord->ExceptionCode;
+    if (!touching || (code != EXCEPTION_IN_PAGE_ERROR && code != EXCEPTION_ACCESS_VIOLATION))
+        return EXCEPTION_CONTINUE_SEARCH;
+    touching = 0;
+    page_gone = 1;
+    *exception->ContextRecord = touch_began;
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+}  // namespace
+
+// Windows refuses to shorten a file with a view mapped, but a page can still
+// be gone: a share whose server went away, or under wine a cut by a program
+// of the host, which wine cannot refuse.
 bool touch_file_pages(void (*work)(void*), void* context)
 {
+    [[maybe_unused]] static const PVOID handler = ::AddVectoredExceptionHandler(1, on_page_fault);
+    page_gone = 0;
+    ::RtlCaptureContext(&touch_began);
+    if (page_gone)
+        return false;
+    touching = 1;
     work(context);
+    touching = 0;
     return true;
 }
 
