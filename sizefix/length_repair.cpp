@@ -94,9 +94,10 @@ struct look_and_store {
         // Every page is brought in before the look, the field's as for a
         // write: a fault between the look and the store would put its time
         // between them, and a write by another program waits for the page
-        // in that very time (in trials, 65 runs of 200 changed a field that
-        // had moved). Adding nothing atomically writes no byte, not even one
-        // that another program writes meanwhile.
+        // in that very time (in the trials, bytes that another program had
+        // moved got a field's digits in 65 runs of 200). Adding nothing
+        // atomically writes no byte, not even one that another program
+        // writes meanwhile.
         (void)*static_cast<const volatile char*>(step.now);
         if (step.end_now)
             (void)*static_cast<const volatile char*>(step.end_now);

@@ -110,7 +110,7 @@ public:
 // longer leads to the open file (a new file renamed over it). A check writes
 // nothing: there a new modification time is another program's doing too.
 // Fields are looked at and written through windows mapped onto the file, so
-// that no other program's write can come between the look and the store,
+// that nothing but a few instructions stands between the look and the store,
 // and a store never lands past the file's end: none reaches past the size
 // noted, and one past an end that another program has cut since faults and
 // stores nothing.
