@@ -37,6 +37,11 @@ private:
     std::int64_t from_ = 0, to_ = 0;
 };
 
+// Sets the modification time of the file open as `fd` to now, as a write
+// does, where a store through a window may not (Windows); elsewhere the
+// system sets it at the first store to each page, and this does nothing.
+void mark_modified(int fd);
+
 // Runs `work(context)`, which looks and stores through file windows, and
 // tells whether it ran to its end: false when it touched a page the file no
 // longer has (another program cut the file after the window was mapped) or

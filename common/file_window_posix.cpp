@@ -55,6 +55,8 @@ void file_window::unmap()
     base_ = nullptr;
 }
 
+void mark_modified(int) {}
+
 bool touch_file_pages(void (*work)(void*), void* context)
 {
     [[maybe_unused]] static const bool caught = catch_bus_errors();

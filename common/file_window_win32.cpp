@@ -32,6 +32,15 @@ void file_window::unmap()
     base_ = nullptr;
 }
 
+// "When modifying a file through a mapped view, the last modification
+// timestamp may not be updated automatically" (MapViewOfFile): set it here.
+void mark_modified(int fd)
+{
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    ::SetFileTime(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), nullptr, nullptr, &now);
+}
+
 namespace {
 
 // Where a touch that faults goes on, as from setjmp: the point in

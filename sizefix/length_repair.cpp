@@ -132,7 +132,14 @@ field_look file_fields::look(const mail_message& message, const char* field, con
         return unchanged() ? field_look::unwritable : field_look::changed;
     if (!common::touch_file_pages(&look_and_store::run, &step))
         return unchanged() ? field_look::unreadable : field_look::changed;
-    return step.matched ? field_look::as_measured : field_look::changed;
+    if (!step.matched)
+        return field_look::changed;
+    // Once, at the first field written: the time tells backups that it changed.
+    if (digits && !marked_modified_) {
+        common::mark_modified(fd_);
+        marked_modified_ = true;
+    }
+    return field_look::as_measured;
 }
 
 namespace {

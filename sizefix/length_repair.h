@@ -142,6 +142,7 @@ private:
     // Each message's header, and the byte that ended it where that is
     // further on than the header's window reaches.
     common::file_window heads_, ends_;
+    bool marked_modified_ = false;
 };
 
 // What the pass found and did not write, for the caller to tell: a repair
