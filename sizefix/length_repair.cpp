@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -80,6 +81,18 @@ namespace {
 
 // One look at a message through the windows, and the store where it matches:
 // run by touch_file_pages, so nothing here may need undoing.
+//
+// The digits are stored by compare-and-swap of the aligned 8-byte words that
+// hold the field, each expected to be as it was at the look: a store never
+// lands on bytes that another program has written since. A plain store a few
+// instructions after the look was not enough: a program that writes the file
+// forward at about sizefix's pace crosses field after field in that moment
+// (in the suite's test of a body made longer, 17 foreign bytes in three
+// fields), and a page fault between look and store let its write land in
+// between (in the trials, 65 runs of 200 with a field's digits over moved
+// bytes). A field whose second word changed after the first was swapped is
+// left half written, where the other program is at work; it is told as a
+// change, and a repeated repair mends it.
 struct look_and_store {
     const mail_message* message;
     char* now;
@@ -88,27 +101,35 @@ struct look_and_store {
     const char* digits;  // null: only look
     bool matched;
 
+    static constexpr std::uintptr_t word = sizeof(std::uint64_t);
+
     static void run(void* context)
     {
         auto& step = *static_cast<look_and_store*>(context);
-        // Every page is brought in before the look, the field's as for a
-        // write: a fault between the look and the store would put its time
-        // between them, and a write by another program waits for the page
-        // in that very time (in the trials, bytes that another program had
-        // moved got a field's digits in 65 runs of 200). Adding nothing
-        // atomically writes no byte, not even one that another program
-        // writes meanwhile.
-        (void)*static_cast<const volatile char*>(step.now);
-        if (step.end_now)
-            (void)*static_cast<const volatile char*>(step.end_now);
-        char* stored = step.now + field_offset;
-        if (step.digits) {
-            std::atomic_ref<char>(stored[0]).fetch_add(0, std::memory_order_relaxed);
-            std::atomic_ref<char>(stored[field_width - 1]).fetch_add(0, std::memory_order_relaxed);
+        if (!step.digits) {
+            step.matched = holds_as_measured(*step.message, step.now, step.end_now, step.field);
+            return;
         }
-        step.matched = holds_as_measured(*step.message, step.now, step.end_now, step.field);
-        if (step.matched && step.digits)
-            std::memcpy(stored, step.digits, field_width);
+        char* stored = step.now + field_offset;
+        const auto at = reinterpret_cast<std::uintptr_t>(stored);
+        auto* words = reinterpret_cast<std::uint64_t*>(at - at % word);
+        const std::size_t count = (at % word + field_width + word - 1) / word;  // 1 or 2
+        std::uint64_t before[2] = {}, after[2] = {};
+        for (std::size_t w = 0; w < count; ++w)
+            before[w] = std::atomic_ref<std::uint64_t>(words[w]).load(std::memory_order_relaxed);
+        // The field as the words loaded hold it, and the rest as at the look.
+        char bytes[2 * word];
+        std::memcpy(bytes, before, sizeof bytes);
+        char* field = bytes + at % word;
+        step.matched = std::equal(field, field + field_width, step.field) &&
+                       holds_as_measured(*step.message, step.now, step.end_now, step.field);
+        if (!step.matched)
+            return;
+        std::memcpy(field, step.digits, field_width);
+        std::memcpy(after, bytes, sizeof after);
+        for (std::size_t w = 0; w < count && step.matched; ++w)
+            step.matched = std::atomic_ref<std::uint64_t>(words[w])
+                               .compare_exchange_strong(before[w], after[w], std::memory_order_relaxed);
     }
 };
 
