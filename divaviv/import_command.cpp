@@ -5,16 +5,34 @@
 #include "country_file.h"
 #include "file_descriptor.h"
 #include "geometry.h"
-#include "replacement_file.h"
+#include "output_file.h"
 #include "text_reader.h"
 #include "text_writer.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace divaviv {
 namespace {
+
+// Why a file could not be used, in the system's words, after the message
+// that said so: "Grund: cty.dat: No such file or directory".
+void report_reason(const std::string& name, const std::string& reason)
+{
+    common::error_console().put("Grund: " + name + ": " + reason + "\n");
+}
+
+// Why a file could not be read to its end, where the system or its size
+// tells.
+void report_read_reason(const std::string& name, const common::fd_source& source)
+{
+    if (source.error() != 0)
+        report_reason(name, common::system_reason(source.error()));
+    else if (source.shortened())
+        report_reason(name, "die Datei wurde beim Lesen kuerzer");
+}
 
 // A command line that only the files' content shows to be wrong: nothing
 // has been written.
@@ -110,7 +128,9 @@ std::optional<input_file> open_input(const std::string& name, const import_reque
 {
     input_file input{name, common::open_file(name.c_str(), common::open_mode::read_stream)};
     if (!input.file.is_open()) {
+        const int error = errno;
         common::error_console().put("Error: " + name + " konnte nicht zum Lesen geoeffnet werden\n");
+        report_reason(name, common::system_reason(error));
         return std::nullopt;
     }
     if (!kept_apart(input, request))
@@ -138,8 +158,10 @@ std::optional<country_table> read_countries(const input_file& country)
     country_table table;
     const import_result result = read_country_file(reader, table);
     report(result, country.name);
-    if (result.failed())
+    if (result.failed()) {
+        report_read_reason(country.name, source);
         return std::nullopt;
+    }
     return table;
 }
 
@@ -156,19 +178,19 @@ import_end write_list(const std::string& locator, const std::vector<std::string>
         put(common::console());
         return import_end::written;  // a failed standard output is reported at the end
     }
-    common::replacement_file file(output->c_str());
-    bool written = file.is_open();
-    if (written) {
+    common::output_file file(*output);
+    int error = file.error();
+    if (file.is_open()) {
         common::fd_sink sink(file.get());
         common::text_writer list(sink);
         put(list);
-        written = list.flush() && file.commit();
+        if (list.flush() && file.commit())
+            return import_end::written;
+        error = sink.error() != 0 ? sink.error() : file.error();
     }
-    if (!written) {
-        common::error_console().put("Error: " + *output + " konnte nicht geschrieben werden\n");
-        return import_end::failed;
-    }
-    return import_end::written;
+    common::error_console().put("Error: " + *output + " konnte nicht geschrieben werden\n");
+    report_reason(*output, common::system_reason(error));
+    return import_end::failed;
 }
 
 // The stations of an ADIF log, placed by the country file where they have
@@ -233,8 +255,10 @@ import_end import_countries(const input_file& country, common::replay_source& so
            needed.failed() ? ""
                            : needed_summary(log->name, request, needed.qsos, countries.entities.size(),
                                             needed.records.size()));
-    if (needed.failed())
+    if (needed.failed()) {
+        report_read_reason(log->name, log_source);
         return import_end::failed;
+    }
     return write_list(*request.locator, needed.records, request.output);
 }
 
@@ -269,10 +293,15 @@ import_end import_station_list(const import_request& request, const common::stan
     common::replay_source source(file_source, adif_sniff_bytes);
     if (source.start_failed()) {
         errors.put("Error: " + input->name + " konnte nicht vollstaendig gelesen werden\n");
+        report_read_reason(input->name, file_source);
         return import_end::failed;
     }
-    return looks_like_adif(source.start()) ? import_log(*input, source, request)
-                                           : import_countries(*input, source, request);
+    const import_end end = looks_like_adif(source.start()) ? import_log(*input, source, request)
+                                                           : import_countries(*input, source, request);
+    // Where the file itself failed, its reason ends the messages.
+    if (end == import_end::failed)
+        report_read_reason(input->name, file_source);
+    return end;
 }
 
 }  // namespace divaviv

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -194,7 +196,8 @@ TEST_F(DivavivOptions, ImportPassesOverAByteOrderMark)
 TEST_F(DivavivOptions, ImportReportsAReadErrorAsSuchAndNeverAsASyntaxError)
 {
     write_file(dir / "cty.dat", country_file);
-    const std::string unreadable = "Error: cty.dat konnte nicht vollstaendig gelesen werden\r\n";
+    const std::string unreadable = "Error: cty.dat konnte nicht vollstaendig gelesen werden\r\nGrund: cty.dat: " +
+                                   std::string(std::strerror(EIO)) + "\r\n";
     // Inside the first entity line, and inside the last alias list.
     for (std::size_t after : {std::size_t{10}, country_file.size() - 5}) {
         SCOPED_TRACE(after);
@@ -236,6 +239,7 @@ TEST_F(DivavivOptions, AReadErrorInTheFirstLineOfAListIsNoRejectedHeader)
     auto result = run({}, {.environment = read_fault("VUR.DAT", "eio", 5)});
     EXPECT_EQ(result.exit_status, 1);
     expect_bytes(banner + "Error: VUR.DAT konnte nicht vollstaendig gelesen werden\r\n", result.output);
+    expect_bytes("Grund: VUR.DAT: " + std::string(std::strerror(EIO)) + "\r\n", result.errors);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -489,7 +491,9 @@ TEST_F(DivavivRun, AnImportThatFailsWritesNothingToStandardOutput)
         {{"--import", "bad.dat", "JO40HD"},
          "Error: bad.dat Zeile 3: kein Eintrag 'Name: CQ: ITU: Kontinent: Breite: Laenge: UTC: Praefix:'\r\n"},
         {{"--import", "empty.dat", "JO40HD"}, "Error: empty.dat enthaelt keinen Eintrag\r\n"},
-        {{"--import", "none.dat", "JO40HD"}, "Error: none.dat konnte nicht zum Lesen geoeffnet werden\r\n"},
+        {{"--import", "none.dat", "JO40HD"},
+         "Error: none.dat konnte nicht zum Lesen geoeffnet werden\r\nGrund: none.dat: " + std::string(std::strerror(ENOENT)) +
+             "\r\n"},
         {{"--import", "bad.dat", "JO40HY"}, "Error: 'My QTH : JO40HY' nicht auswertbar\r\n"},
         {{"--import", "bad.dat", "JO40HD x"}, "Error: 'My QTH : JO40HD x' nicht auswertbar\r\n"},
         // A LOCATOR that cannot be used is refused before any file is opened.
