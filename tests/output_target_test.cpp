@@ -34,6 +34,15 @@ using testing_support::test_device;
 using testing_support::write_file;
 
 const std::string stations = "My QTH : JO62QM\r\n" + testing_support::world_stations;
+
+// A list of `count` stations round the world.
+std::string station_list_of(int count)
+{
+    std::string list = "My QTH : JO62QM\r\n";
+    for (int i = 0; i < count; ++i)
+        list += testing_support::world_stations;
+    return list;
+}
 const std::string country_file = "Monaco:                   14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:\n"
                                  "    3A;\n"
                                  "Japan:                    25:  45:  AS:   36.40:  -138.38:    -9.0:  JA:\n"
@@ -302,6 +311,100 @@ TEST_F(OutputTarget, TheResultGoesIntoADeviceOrFifoUnderTheNameAsTyped)
     EXPECT_EQ(regular.exit_status, 0);
     EXPECT_EQ(read_file(dir / "vur.erg"), "not the result\r\n");
     EXPECT_EQ(read_file(dir / "VUR.ERG"), result);
+}
+
+// Every failure said "konnte nicht geschrieben werden" and nothing more,
+// whether the disk was full, the name a directory or too long. The
+// conversion's own words stay as they are; the system's reason follows on
+// standard error.
+TEST_F(OutputTarget, EveryFileThatCannotBeUsedIsReportedWithItsReason)
+{
+    const fs::path full = test_device(dir, device::full);
+    fs::create_directories(dir / "FOLDER");
+    write_file(dir / "LONG.DAT", station_list_of(200));
+    const std::string too_long(300, 'm');
+    auto reason = [](const std::string& name, int error) {
+        return "Grund: " + name + ": " + std::string(std::strerror(error)) + "\r\n";
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+        std::string message;  // the last line on standard output, or on standard error for the import
+        std::string reason;
+    } cases[] = {
+        {"no list", {"NONE.DAT"}, {}, "Error: NONE.DAT konnte nicht zum Lesen geoeffnet werden\r\n",
+         reason("NONE.DAT", ENOENT)},
+        {"a list that is a folder", {"FOLDER"}, {}, "Error: FOLDER konnte nicht zum Lesen geoeffnet werden\r\n",
+         reason("FOLDER", EISDIR)},
+        {"a result that is a folder", {"VUR.DAT", "FOLDER"}, {},
+         "Error: FOLDER konnte nicht zum Schreiben geoeffnet werden\r\n", reason("FOLDER", EISDIR)},
+        {"a result that is the list", {"VUR.DAT", "VUR.DAT"}, {},
+         "Error: VUR.DAT konnte nicht zum Schreiben geoeffnet werden\r\n",
+         "Grund: VUR.DAT: ist die Stationsliste selbst\r\n"},
+        {"a full disk for the result", {"LONG.DAT", full.string()}, {},
+         "Error: " + full.string() + " konnte nicht vollstaendig geschrieben werden\r\n", reason(full.string(), ENOSPC)},
+        {"a read error", {"LONG.DAT"}, testing_support::read_fault("LONG.DAT", "eio", 3000),
+         "Error: LONG.DAT konnte nicht vollstaendig gelesen werden\r\n", reason("LONG.DAT", EIO)},
+        {"a list cut short while read", {"LONG.DAT"}, testing_support::read_fault("LONG.DAT", "truncate", 3000, 100),
+         "Error: LONG.DAT konnte nicht vollstaendig gelesen werden\r\n",
+         "Grund: LONG.DAT: die Datei wurde beim Lesen kuerzer\r\n"},
+        {"a full disk for the map", {"--map", full.string()}, {},
+         "Error: " + full.string() + " konnte nicht geschrieben werden\r\n", reason(full.string(), ENOSPC)},
+        {"a map that is a folder", {"--map", "FOLDER"}, {}, "Error: FOLDER konnte nicht geschrieben werden\r\n",
+         reason("FOLDER", EISDIR)},
+        {"a map name too long", {"--map", too_long}, {}, "Error: " + too_long + " konnte nicht geschrieben werden\r\n",
+         reason(too_long, ENAMETOOLONG)},
+        {"a map in no folder", {"--map", "none/map.svg"}, {}, "Error: none/map.svg konnte nicht geschrieben werden\r\n",
+         reason("none/map.svg", ENOENT)},
+        {"a map that is the list", {"--map", "VUR.DAT"}, {}, "Error: VUR.DAT konnte nicht geschrieben werden\r\n",
+         "Grund: VUR.DAT: ist die Stationsliste\r\n"},
+        {"a map that is the result", {"--map", "VUR.ERG"}, {}, "Error: VUR.ERG konnte nicht geschrieben werden\r\n",
+         "Grund: VUR.ERG: ist die Ergebnisdatei\r\n"},
+        {"no country file", {"--import", "none.dat", "JO62QM"}, {},
+         "Error: none.dat konnte nicht zum Lesen geoeffnet werden\r\n", reason("none.dat", ENOENT)},
+        {"a country file that fails", {"--import", "cty.dat", "JO62QM"}, testing_support::read_fault("cty.dat", "eio", 10),
+         "Error: cty.dat konnte nicht vollstaendig gelesen werden\r\n", reason("cty.dat", EIO)},
+        {"a full disk for the list", {"--import", "cty.dat", "JO62QM", "--output", full.string()}, {},
+         "Error: " + full.string() + " konnte nicht geschrieben werden\r\n", reason(full.string(), ENOSPC)},
+        {"a list that is a folder", {"--import", "cty.dat", "JO62QM", "--output", "FOLDER"}, {},
+         "Error: FOLDER konnte nicht geschrieben werden\r\n", reason("FOLDER", EISDIR)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto result = run(c.arguments, {.environment = c.environment});
+        EXPECT_EQ(result.exit_status, 1);
+        if (c.arguments[0] == "--import") {
+            EXPECT_EQ(result.output, "");
+            expect_bytes(c.message + c.reason, result.errors);
+        } else {
+            EXPECT_TRUE(result.output.ends_with(c.message)) << result.output;
+            expect_bytes(c.reason, result.errors);
+        }
+    }
+    EXPECT_TRUE(is_kind(full, S_IFCHR));
+    expect_no_temporary();
+}
+
+// A map that the user may not put into its folder, and a result the user
+// may not create there.
+TEST_F(OutputTarget, AFolderTheUserMayNotWriteIsReportedAsSuch)
+{
+    dir.open_to_all();
+    fs::create_directories(dir / "closed");
+    fs::permissions(dir / "closed", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    fs::remove(dir / "VUR.ERG");
+    const std::string denied = std::strerror(EACCES);
+    auto map = run({"--map", "closed/map.svg"}, {.who = run_as::unprivileged});
+    EXPECT_EQ(map.exit_status, 1);
+    EXPECT_TRUE(map.output.ends_with("Error: closed/map.svg konnte nicht geschrieben werden\r\n")) << map.output;
+    EXPECT_EQ(map.errors, "Grund: closed/map.svg: " + denied + "\r\n");
+    auto result = run({"VUR.DAT", "closed/ERG"}, {.who = run_as::unprivileged});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_TRUE(result.output.ends_with("Error: closed/ERG konnte nicht zum Schreiben geoeffnet werden\r\n"));
+    EXPECT_EQ(result.errors, "Grund: closed/ERG: " + denied + "\r\n");
+    EXPECT_TRUE(fs::is_empty(dir / "closed"));
 }
 
 }  // namespace
