@@ -46,7 +46,7 @@ std::string draw(const char* locator, const std::vector<listed_station>& station
         record.longitude = s.east;
         field_report report;
         report.problems[latitude_field] = s.suspect ? partly_read : 0;
-        chart.add({0, record, report, course_to(origin, s.north, s.east)});
+        chart.add({0, record, report, latitude_terms_of(s.north), course_to(origin, s.north, s.east)});
     }
     common::memory_sink sink;
     {

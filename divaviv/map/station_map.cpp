@@ -194,7 +194,7 @@ void station_map::add(const converted_record& converted)
     ++stations_;
     if (!std::isfinite(record.latitude) || !std::isfinite(record.longitude))
         return;  // a list's numbers never are; nothing to draw
-    const azimuthal_projection::placed placed = projection_.place(record.latitude, record.longitude);
+    const azimuthal_projection::placed placed = projection_.place(record.latitude, record.longitude, converted.latitude);
     suspect_ += suspect;
     if (!full_ && placed.angle > projection_.rim_angle()) {
         // Beyond the radius: a mark on the rim at its bearing.
