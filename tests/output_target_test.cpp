@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -67,6 +69,7 @@ public:
                     break;
             if (fd >= 0)
                 ::close(fd);
+            done_ = true;
         });
     }
     fifo_reader(const fifo_reader&) = delete;
@@ -76,10 +79,16 @@ public:
     const std::string& finish()
     {
         if (thread_.joinable()) {
-            // A reader still waiting for its writer gets an empty one.
-            int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (fd >= 0)
-                ::close(fd);
+            // A reader still waiting for its writer gets an empty one, once
+            // it has come as far as its open.
+            while (!done_) {
+                int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    ::close(fd);
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             thread_.join();
         }
         return bytes_;
@@ -88,6 +97,7 @@ public:
 private:
     fs::path fifo_;
     std::string bytes_;
+    std::atomic<bool> done_ = false;
     std::thread thread_;
 };
 
