@@ -66,16 +66,29 @@ bool final_name(HANDLE file, std::string& name)
     return true;
 }
 
+// A device such as NUL or CON, or a pipe: what a handle to it is, as the
+// system says (the C runtime's stat does not know NUL everywhere).
+bool is_device(const std::wstring& name)
+{
+    HANDLE handle = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
 }  // namespace
 
 target_kind resolve_target(const std::string& target, std::string& file)
 {
     file = target;
     const std::wstring name = to_wide(target);
+    if (is_device(name))
+        return target_kind::straight;
     struct _stat64 st;
-    if (::_wstat64(name.c_str(), &st) == 0 && (st.st_mode & _S_IFMT) != _S_IFREG) {
-        if ((st.st_mode & _S_IFMT) != _S_IFDIR)
-            return target_kind::straight;  // a device such as NUL or CON
+    if (::_wstat64(name.c_str(), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFDIR) {
         errno = EISDIR;
         return target_kind::unusable;
     }
