@@ -2,7 +2,6 @@
 #include "output_file.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace common {
 
@@ -32,7 +31,5 @@ bool is_written_straight(const std::string& name)
     std::string followed;
     return replacement_platform::resolve_target(name, followed) == replacement_platform::target_kind::straight;
 }
-
-std::string system_reason(int error) { return std::strerror(error); }
 
 }  // namespace common

@@ -53,7 +53,4 @@ bool entry_exists(const std::string& name);
 // false on Windows, where names have no case to keep.
 bool device_names_keep_their_case();
 
-// The system's words for an errno value ("No space left on device").
-std::string system_reason(int error);
-
 }  // namespace common

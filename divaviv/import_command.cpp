@@ -17,21 +17,13 @@
 namespace divaviv {
 namespace {
 
-// Why a file could not be used, in the system's words, after the message
-// that said so: "Grund: cty.dat: No such file or directory".
-void report_reason(const std::string& name, const std::string& reason)
-{
-    common::error_console().put("Grund: " + name + ": " + reason + "\n");
-}
-
 // Why a file could not be read to its end, where the system or its size
 // tells.
 void report_read_reason(const std::string& name, const common::fd_source& source)
 {
-    if (source.error() != 0)
-        report_reason(name, common::system_reason(source.error()));
-    else if (source.shortened())
-        report_reason(name, "die Datei wurde beim Lesen kuerzer");
+    const std::string reason = common::read_reason(source);
+    if (!reason.empty())
+        common::report_reason(name, reason);
 }
 
 // A command line that only the files' content shows to be wrong: nothing
@@ -130,7 +122,7 @@ std::optional<input_file> open_input(const std::string& name, const import_reque
     if (!input.file.is_open()) {
         const int error = errno;
         common::error_console().put("Error: " + name + " konnte nicht zum Lesen geoeffnet werden\n");
-        report_reason(name, common::system_reason(error));
+        common::report_reason(name, common::system_reason(error));
         return std::nullopt;
     }
     if (!kept_apart(input, request))
@@ -189,7 +181,7 @@ import_end write_list(const std::string& locator, const std::vector<std::string>
         error = sink.error() != 0 ? sink.error() : file.error();
     }
     common::error_console().put("Error: " + *output + " konnte nicht geschrieben werden\n");
-    report_reason(*output, common::system_reason(error));
+    common::report_reason(*output, common::system_reason(error));
     return import_end::failed;
 }
 

@@ -173,21 +173,12 @@ run_files open_run_files(const std::vector<std::string_view>& names)
     return files;
 }
 
-// The reason for a message on standard output, whose words stay as they
-// always were, on standard error after it: "Grund: VUR.ERG: Permission denied".
-void report_reason(const std::string& name, const std::string& reason)
+// Why the list could not be read to its end: where the file did not fail,
+// a line was too long for the memory.
+std::string list_read_reason(const common::fd_source& list)
 {
-    common::console().flush();
-    common::error_console().put("Grund: " + name + ": " + reason + "\n");
-    common::error_console().flush();
-}
-
-// Why the list could not be read to its end.
-std::string read_reason(const common::fd_source& list)
-{
-    if (list.error() != 0)
-        return common::system_reason(list.error());
-    return list.shortened() ? "die Datei wurde beim Lesen kuerzer" : "eine Zeile ist zu lang fuer den Speicher";
+    const std::string reason = common::read_reason(list);
+    return reason.empty() ? "eine Zeile ist zu lang fuer den Speicher" : reason;
 }
 
 // The list's header, accepted; nothing where it is not.
@@ -204,7 +195,7 @@ std::optional<station_header> accepted_header(common::text_reader& station_list,
         break;
     case header_result::unreadable:
         console.put("Error: " + input_name + " konnte nicht vollstaendig gelesen werden\n");
-        report_reason(input_name, read_reason(source));
+        common::report_reason(input_name, list_read_reason(source));
         break;
     }
     return std::nullopt;
@@ -277,11 +268,11 @@ bool finish_files(common::text_writer& console, common::text_writer& result_file
     if (!written) {
         console.put("Error: " + files.output_name + " konnte nicht vollstaendig geschrieben werden\n");
         // Without a failed write, the result could not be emptied.
-        report_reason(files.output_name, write_error != 0 ? common::system_reason(write_error) : files.output_reason);
+        common::report_reason(files.output_name, write_error != 0 ? common::system_reason(write_error) : files.output_reason);
     }
     if (station_list.failed()) {
         console.put("Error: " + files.input_name + " konnte nicht vollstaendig gelesen werden\n");
-        report_reason(files.input_name, read_reason(list_source));
+        common::report_reason(files.input_name, list_read_reason(list_source));
     }
     if (!written || station_list.failed())
         return false;
@@ -311,7 +302,7 @@ bool write_map(const std::string& name, const station_map& chart, const std::str
         }
     }
     common::console().put("Error: " + name + " konnte nicht geschrieben werden\n");
-    report_reason(name, reason);
+    common::report_reason(name, reason);
     return false;
 }
 
@@ -342,12 +333,12 @@ int convert(const run_options& options)
     // 4, 5. Open failures.
     if (!files.input.is_open()) {
         console.put("Error: " + files.input_name + " konnte nicht zum Lesen geoeffnet werden\n");
-        report_reason(files.input_name, files.input_reason);
+        common::report_reason(files.input_name, files.input_reason);
         return 1;
     }
     if (!files.output.is_open()) {
         console.put("Error: " + files.output_name + " konnte nicht zum Schreiben geoeffnet werden\n");
-        report_reason(files.output_name, files.output_reason);
+        common::report_reason(files.output_name, files.output_reason);
         return 1;
     }
 

@@ -337,6 +337,8 @@ TEST_F(DivavivRun, AFailedWriteOfTheResultFileIsReported)
     ASSERT_GE(result.output.size(), tail.size());
     expect_bytes(tail, result.output.substr(result.output.size() - tail.size()));
     EXPECT_EQ(result.output.find("Konvertierung beendet"), std::string::npos);
+    const std::string full_disk = "Grund: FULL.ERG: " + std::string(std::strerror(ENOSPC)) + "\r\n";
+    expect_bytes(full_disk, result.errors);
 
     // A list small enough to fail only at the final flush.
     write_file(dir / "VUR.DAT", station_list(1));
@@ -344,6 +346,7 @@ TEST_F(DivavivRun, AFailedWriteOfTheResultFileIsReported)
     EXPECT_EQ(result.exit_status, 1);
     expect_bytes(banner + jo40hd_line + "VUR.DAT --> FULL.ERG\r\n" + counts(1, 1) + tail,
                  result.output);
+    expect_bytes(full_disk, result.errors);
 }
 
 TEST_F(DivavivRun, TheShippedSampleConverts)
