@@ -268,7 +268,8 @@ bool finish_files(common::text_writer& console, common::text_writer& result_file
     if (!written) {
         console.put("Error: " + files.output_name + " konnte nicht vollstaendig geschrieben werden\n");
         // Without a failed write, the result could not be emptied.
-        common::report_reason(files.output_name, write_error != 0 ? common::system_reason(write_error) : files.output_reason);
+        common::report_reason(files.output_name,
+                              write_error != 0 ? common::system_reason(write_error) : files.output_reason);
     }
     if (station_list.failed()) {
         console.put("Error: " + files.input_name + " konnte nicht vollstaendig gelesen werden\n");
