@@ -273,8 +273,9 @@ import_end import_station_list(const import_request& request, const common::stan
         errors.put("Error: 'My QTH : " + *request.locator + "' nicht auswertbar\n");
         return import_end::failed;
     }
-    // The list is the product: it must not vanish into the null device.
-    if (!request.output && streams.output_was_closed) {
+    // The list is the product: it must not vanish into the null device, not
+    // by a name of standard output either (/dev/stdout).
+    if (streams.output_was_closed && (!request.output || common::same_file(1, request.output->c_str()))) {
         errors.put("Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\n");
         return import_end::failed;
     }

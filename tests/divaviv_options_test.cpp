@@ -147,9 +147,15 @@ TEST_F(DivavivOptions, ImportRefusesAStandardOutputThatWouldLoseTheList)
 {
     write_file(dir / "cty.dat", country_file);
     // Closed: the list would have gone to the null device.
-    auto closed = run({"--import", "cty.dat", "JO40HD"}, {.close_output = true});
-    EXPECT_EQ(closed.exit_status, 1);
-    EXPECT_EQ(closed.errors, "Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\r\n");
+    for (const std::vector<std::string>& output : {std::vector<std::string>{}, {"--output", "-"},
+                                                   {"--output", "/dev/stdout"}}) {
+        std::vector<std::string> arguments{"--import", "cty.dat", "JO40HD"};
+        arguments.insert(arguments.end(), output.begin(), output.end());
+        SCOPED_TRACE(arguments.back());
+        auto closed = run(arguments, {.close_output = true});
+        EXPECT_EQ(closed.exit_status, 1);
+        EXPECT_EQ(closed.errors, "Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\r\n");
+    }
 
     // The country file itself, opened as `1<> cty.dat` opens it.
     auto itself = run({"--import", "cty.dat", "JO40HD"}, {.output_file = (dir / "cty.dat").string(), .output_file_kept = true});
