@@ -214,8 +214,9 @@ void station_map::add(const converted_record& converted)
     auto row = static_cast<std::size_t>(std::clamp(placed.point.y - top, 0.0, last));
     (suspect ? suspect_dots_ : dots_).set(row * grid_size_ + column);
     if (++on_disc_ <= most_labels)
-        labelled_.push_back({placed.point, placed.angle, shown_station_text(record.tag, longest_tag),
-                             shown_station_text(record.name, longest_name), course, suspect});
+        labelled_.push_back({placed.point, placed.angle, label_text(record.tag, longest_tag),
+                             std::string(common::cut_utf8(station_text_as_utf8(record.name), longest_name)), course,
+                             suspect});
     else if (!labelled_.empty())
         std::vector<station>().swap(labelled_);
 }
@@ -470,7 +471,7 @@ namespace {
 std::string tooltip_line(const std::string& tag, const std::string& name, const great_circle_course& course,
                          bool suspect)
 {
-    return xml_text(tag) + (name.empty() ? "" : ' ' + xml_text(name)) + ": " + std::to_string(course.distance) +
+    return xml_text(tag) + (name.empty() ? "" : ' ' + xml_utf8(name)) + ": " + std::to_string(course.distance) +
            " km, " + degrees(course.bearing) + (suspect ? " (Lage fraglich)" : "");
 }
 

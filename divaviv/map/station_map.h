@@ -43,7 +43,7 @@ public:
     static constexpr std::size_t most_labels = 1000;  // more stations on the disc: dots only
     static constexpr std::size_t most_listed = 400;   // more without room: the rest counted
     static constexpr std::size_t longest_tag = 24;    // characters of a tag shown
-    static constexpr std::size_t longest_name = 40;   // characters of a name in a tooltip
+    static constexpr std::size_t longest_name = 40;   // bytes of a name in a tooltip
     static constexpr std::size_t longest_title = 200; // bytes of --title shown
 
 private:

@@ -33,7 +33,7 @@ void append_utf8(std::string& out, char32_t c)
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | c >> 6);
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {  // the label font has nothing beyond the first plane
+    } else {  // Windows-1252 and the label font have nothing beyond the first plane
         out += static_cast<char>(0xE0 | c >> 12);
         out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
@@ -42,22 +42,28 @@ void append_utf8(std::string& out, char32_t c)
 
 }  // namespace
 
-std::string shown_station_text(std::string_view text, std::size_t most_characters)
+std::string station_text_as_utf8(std::string_view text)
 {
-    const bool utf8 = is_utf8(text);
+    if (is_utf8(text))
+        return std::string(text);
+    std::string utf8;
+    for (char byte : text) {
+        const auto code = static_cast<unsigned char>(byte);
+        const char32_t c = code >= 0x80 && code < 0xA0 ? windows_1252[code - 0x80] : code;
+        append_utf8(utf8, c != 0 || code == 0 ? c : U'?');
+    }
+    return utf8;
+}
+
+std::string label_text(std::string_view text, std::size_t most_characters)
+{
+    const std::string utf8 = station_text_as_utf8(text);
     std::string shown;
-    for (std::size_t count = 0; count < most_characters && !text.empty(); ++count) {
-        char32_t c;
-        if (utf8) {
-            const common::utf8_character read = common::first_utf8_character(text);
-            c = read.code_point;
-            text.remove_prefix(read.length);
-        } else {
-            const auto byte = static_cast<unsigned char>(text.front());
-            c = byte >= 0x80 && byte < 0xA0 ? windows_1252[byte - 0x80] : byte;
-            text.remove_prefix(1);
-        }
-        append_utf8(shown, label_font_has(c) ? c : U'?');
+    std::string_view rest = utf8;
+    for (std::size_t count = 0; count < most_characters && !rest.empty(); ++count) {
+        const common::utf8_character c = common::first_utf8_character(rest);
+        append_utf8(shown, label_font_has(c.code_point) ? c.code_point : U'?');
+        rest.remove_prefix(c.length);
     }
     return shown;
 }
