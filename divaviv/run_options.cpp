@@ -81,7 +81,7 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
             break;
         case band_option:
         case mode_option:
-            (option == band_option ? options.band : options.mode) = value;
+            (option == band_option ? options.bands : options.modes).emplace_back(value);
             break;
         default:
             for (const auto& [text_option, member] : text_options)
@@ -97,7 +97,7 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
         options.what = run_options::task::version;
 
     const bool import_options = options.country_file || options.output || options.needed_log ||
-                                !options.band.empty() || !options.mode.empty() || options.confirmed;
+                                !options.bands.empty() || !options.modes.empty() || options.confirmed;
     if (options.what == run_options::task::import) {
         // Whether LOCATOR may be left out, the file's content tells.
         if (options.names.empty() || options.names.size() > 2)
