@@ -85,6 +85,7 @@ TEST(Faults, SizefixLeavesAReadOnlyMailFileAlone)
     auto result = run_program(SIZEFIX_PROGRAM, {"RO.MAI"}, dir.path(), {.who = run_as::unprivileged});
     EXPECT_EQ(result.exit_status, 2);
     EXPECT_EQ(result.output, "Datei RO.MAI nicht gefunden.\r\n");
+    EXPECT_EQ(result.errors, "Grund: RO.MAI: " + std::string(std::strerror(EACCES)) + "\r\n");
     EXPECT_EQ(read_file(dir / "RO.MAI"), mail);
 }
 
