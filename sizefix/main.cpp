@@ -147,6 +147,8 @@ void usage(common::text_writer& console)
                 "  --version   Programmversion\n"
                 "Eine Datei, die ein anderes Programm gesperrt hat oder waehrend der Bearbeitung\n"
                 "veraendert, wird nicht (weiter) geschrieben; das Mailboxprogramm vorher beenden.\n"
+                "Warum eine Datei nicht ging, sagt danach \"Grund: DATEI: ...\" auf der\n"
+                "Standardfehlerausgabe.\n"
                 "Rueckgabewert: 0 alles in Ordnung, 1 Aufruf ohne Datei (bei --check: Laengen\n"
                 "falsch), 2 eine Datei konnte nicht (vollstaendig) bearbeitet werden, die\n"
                 "Standardausgabe nicht geschrieben werden oder --check ohne Datei,\n"
