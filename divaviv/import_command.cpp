@@ -6,10 +6,11 @@
 #include "geometry.h"
 #include "input_form.h"
 #include "list_map.h"
-#include "replacement_file.h"
+#include "output_file.h"
 #include "text_reader.h"
 #include "text_writer.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -17,6 +18,15 @@
 
 namespace divaviv {
 namespace {
+
+// Why a file could not be read to its end, where the system or its size
+// tells.
+void report_read_reason(const std::string& name, const common::fd_source& source)
+{
+    const std::string reason = common::read_reason(source);
+    if (!reason.empty())
+        common::report_reason(name, reason);
+}
 
 // A command line that only the files' content shows to be wrong: nothing
 // has been written.
@@ -161,10 +171,13 @@ std::optional<std::string> no_log(input_form form)
 
 bool lists_on_standard_output(const import_request& request) { return !request.output && !request.map; }
 
-// Whether --map and --output name one file: the one of them that is there
-// is asked, else the names are compared as typed.
+// Whether --map and --output name one file that would be replaced: the
+// one of them that is there is asked, else the names are compared as
+// typed. What is written into as it is (a device, a FIFO, "-") takes both.
 bool one_file(const std::string& a, const std::string& b)
 {
+    if (a == "-" || b == "-" || common::is_written_straight(a) || common::is_written_straight(b))
+        return false;
     for (const auto& [there, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
         const common::file_descriptor file = common::open_file(there->c_str(), common::open_mode::read_stream);
         if (file.is_open())
@@ -205,7 +218,9 @@ std::optional<input_file> open_input(const std::string& name, const import_reque
 {
     input_file input{name, common::open_file(name.c_str(), common::open_mode::read_stream)};
     if (!input.file.is_open()) {
+        const int error = errno;
         common::error_console().put("Error: " + name + " konnte nicht zum Lesen geoeffnet werden\n");
+        common::report_reason(name, common::system_reason(error));
         return std::nullopt;
     }
     if (!kept_apart(input, request))
@@ -232,11 +247,12 @@ std::optional<input_file> open_country_file(const import_request& request)
 
 // A file's first bytes read ahead, to tell its form, and handed out again.
 // False where reading them failed, which it reports.
-bool read_start(const input_file& input, common::replay_source& source)
+bool read_start(const input_file& input, common::replay_source& source, const common::fd_source& file)
 {
     if (!source.start_failed())
         return true;
     common::error_console().put("Error: " + input.name + " konnte nicht vollstaendig gelesen werden\n");
+    report_read_reason(input.name, file);
     return false;
 }
 
@@ -252,21 +268,24 @@ std::optional<country_table> read_countries(const input_file& country, common::b
     return table;
 }
 
-// A file written whole by `put`, under a temporary name that replaces
-// `name` only once it is complete.
+// A product written by `put` into `name` as output_file.h writes it: a file
+// replaced only once it is complete, or a device or FIFO written straight;
+// what failed reported with its reason.
 template <typename Put>
 bool write_whole(const std::string& name, Put put)
 {
-    common::replacement_file file(name.c_str());
-    bool written = file.is_open();
-    if (written) {
+    common::output_file file(name);
+    int error = file.error();
+    if (file.is_open()) {
         common::fd_sink sink(file.get());
         common::text_writer out(sink);
-        written = put(out) && out.flush() && file.commit();
+        if (put(out) && out.flush() && file.commit())
+            return true;
+        error = sink.error() != 0 ? sink.error() : file.error();
     }
-    if (!written)
-        common::error_console().put("Error: " + name + " konnte nicht geschrieben werden\n");
-    return written;
+    common::error_console().put("Error: " + name + " konnte nicht geschrieben werden\n");
+    common::report_reason(name, common::system_reason(error));
+    return false;
 }
 
 // What the map draws: the records, each with its mark (a list's: none).
@@ -312,15 +331,17 @@ import_end import_log(const input_file& log, common::replay_source& source, cons
     if (country->file.is_open()) {
         common::fd_source country_file(country->file.get());
         common::replay_source country_source(country_file, input_sniff_bytes);
-        if (!read_start(*country, country_source))
+        if (!read_start(*country, country_source, country_file))
             return import_end::failed;
         const input_form form = input_form_of(country_source.start());
         if (form == input_form::adif || form == input_form::adx)
             return wrong_call("--country braucht eine Laenderdatei; " + country->name + " ist ein ADIF-Log" +
                               (form == input_form::adx ? " (ADX)" : ""));
         countries = read_countries(*country, country_source);
-        if (!countries)
+        if (!countries) {
+            report_read_reason(country->name, country_file);
             return import_end::failed;
+        }
     } else {
         errors.put(std::string("Hinweis: ohne Laenderdatei werden nur QSOs mit eigenem Standort eingetragen; "
                                "--country DATEI gibt eine an (sonst ") +
@@ -383,7 +404,7 @@ import_end import_countries(const input_file& country, common::replay_source& so
         return import_end::failed;
     common::fd_source log_file(log->file.get());
     common::replay_source log_source(log_file, input_sniff_bytes);
-    if (!read_start(*log, log_source))
+    if (!read_start(*log, log_source, log_file))
         return import_end::failed;
     if (const std::optional<std::string> why = no_log(input_form_of(log_source.start())))
         return wrong_call("--needed braucht ein ADIF-Log; " + log->name + " " + *why);
@@ -398,8 +419,10 @@ import_end import_countries(const input_file& country, common::replay_source& so
     else if (needed.error.what_kind == import_error::kind::empty)
         summary = qsos_read(log->name, request, needed.qsos);
     report(needed, log->name, summary, nothing_selected(needed, request.selection));
-    if (needed.failed())
+    if (needed.failed()) {
+        report_read_reason(log->name, log_file);
         return import_end::failed;
+    }
     std::vector<std::string> award;
     std::vector<station_mark> marks;
     award_stations(needed, countries, award, marks);
@@ -416,6 +439,24 @@ bool readable_locator(const std::string& locator)
     return parse_locator(locator, position);
 }
 
+// The import that the file's form asks for.
+import_end import_by_form(const input_file& input, common::replay_source& source, const import_request& request)
+{
+    switch (input_form_of(source.start())) {
+    case input_form::adx:
+        common::error_console().put("Error: " + input.name + " ist " + adx_advice + "\n");
+        return import_end::failed;
+    case input_form::adif:
+    case input_form::not_text:  // for the log's reader to say where
+        return import_log(input, source, request);
+    case input_form::country_dat:
+    case input_form::country_csv:
+    case input_form::blank:  // for the country file's reader to say
+        break;
+    }
+    return import_countries(input, source, request);
+}
+
 }  // namespace
 
 import_end import_station_list(const import_request& request, const common::standard_streams& streams)
@@ -427,8 +468,10 @@ import_end import_station_list(const import_request& request, const common::stan
         errors.put("Error: 'My QTH : " + *request.locator + "' nicht auswertbar\n");
         return import_end::failed;
     }
-    // The list is the product: it must not vanish into the null device.
-    if (lists_on_standard_output(request) && streams.output_was_closed) {
+    // The list is the product: it must not vanish into the null device, not
+    // by a name of standard output either (/dev/stdout).
+    if (streams.output_was_closed &&
+        (lists_on_standard_output(request) || (request.output && common::same_file(1, request.output->c_str())))) {
         errors.put("Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\n");
         return import_end::failed;
     }
@@ -441,21 +484,13 @@ import_end import_station_list(const import_request& request, const common::stan
         return import_end::failed;
     common::fd_source file_source(input->file.get());
     common::replay_source source(file_source, input_sniff_bytes);
-    if (!read_start(*input, source))
+    if (!read_start(*input, source, file_source))
         return import_end::failed;
-    switch (input_form_of(source.start())) {
-    case input_form::adx:
-        errors.put("Error: " + input->name + " ist " + adx_advice + "\n");
-        return import_end::failed;
-    case input_form::adif:
-    case input_form::not_text:  // for the log's reader to say where
-        return import_log(*input, source, request);
-    case input_form::country_dat:
-    case input_form::country_csv:
-    case input_form::blank:  // for the country file's reader to say
-        break;
-    }
-    return import_countries(*input, source, request);
+    const import_end end = import_by_form(*input, source, request);
+    // Where the file itself failed, its reason ends the messages.
+    if (end == import_end::failed)
+        report_read_reason(input->name, file_source);
+    return end;
 }
 
 }  // namespace divaviv

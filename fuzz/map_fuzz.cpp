@@ -183,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         report.problems[divaviv::itu_zone_field] = data[at + 20] & 1 ? divaviv::unreadable : 0;
         const divaviv::station_mark mark{static_cast<divaviv::qso_status>(data[at + 20] >> 1 & 3),
                                          (data[at + 20] & 8) != 0};
-        chart.add({0, station, report, course}, mark);
+        chart.add({0, station, report, divaviv::latitude_terms_of(station.latitude), course}, mark);
         at += 21;
         ++stations;
     }

@@ -317,6 +317,14 @@ TEST_F(LogMap, WritesTheMapAndTheListAskedForAndNothingElse)
     EXPECT_EQ(both.output, "");
     expect_bytes(read_file(dir / "ALONE.DAT"), read_file(dir / "L.DAT"));
     EXPECT_NE(read_file(dir / "log.svg").find("</svg>"), std::string::npos);
+    // "-" is standard output, for either.
+    auto to_standard_output = run(with({"--output", "-", "--map", "beside.svg"}));
+    EXPECT_EQ(to_standard_output.exit_status, 0);
+    expect_bytes(read_file(dir / "ALONE.DAT"), to_standard_output.output);
+    EXPECT_TRUE(fs::exists(dir / "beside.svg"));
+    auto map_out = run(with({"--map", "-"}));
+    EXPECT_EQ(map_out.exit_status, 0);
+    expect_bytes(read_file(dir / "beside.svg"), map_out.output);
     // Standard output closed: it is not needed.
     testing_support::run_options closed;
     closed.close_output = true;
@@ -340,7 +348,7 @@ TEST_F(LogMap, WritesTheMapAndTheListAskedForAndNothingElse)
         {{"--map", "NEW.DAT", "--output", "NEW.DAT"}, 1, "Error: --map und --output nennen dieselbe Datei NEW.DAT\r\n",
          {"NEW.DAT"}},
         {{"--map", "no/such/dir/log.svg", "--output", "OUT.DAT"}, 1,
-         "Error: no/such/dir/log.svg konnte nicht geschrieben werden\r\n", {}},
+         "Error: no/such/dir/log.svg konnte nicht geschrieben werden\r\nGrund: no/such/dir/log.svg: ", {}},
     };
     for (const auto& r : refused) {
         SCOPED_TRACE(testing::PrintToString(r.more));
@@ -348,7 +356,9 @@ TEST_F(LogMap, WritesTheMapAndTheListAskedForAndNothingElse)
         auto result = run(with(r.more));
         EXPECT_EQ(result.exit_status, r.exit_status);
         EXPECT_EQ(result.output, "");
-        EXPECT_TRUE(result.errors.ends_with(r.errors_end)) << result.errors;
+        // The end of the errors, the reason's own words left out.
+        const std::string errors = result.errors.substr(0, result.errors.rfind(": ") + 2);
+        EXPECT_TRUE(result.errors.ends_with(r.errors_end) || errors.ends_with(r.errors_end)) << result.errors;
         expect_bytes(log_bytes, read_file(dir / "worked_and_confirmed.adi"));
         expect_bytes(list_before, read_file(dir / "L.DAT"));
         for (const std::string& name : r.absent)
