@@ -21,9 +21,15 @@
 
 namespace {
 
+// Counts what it is given, so that nothing is optimised away.
 class discarding_sink final : public common::byte_sink {
 public:
-    bool write(const char*, std::size_t) override { return true; }
+    bool write(const char*, std::size_t size) override
+    {
+        bytes += size;
+        return true;
+    }
+    std::size_t bytes = 0;
 };
 
 // Takes each converted record and adds it up, so that nothing is optimised away.
@@ -83,7 +89,9 @@ double run_stages(const char* path, int stages, double& checksum)
         divaviv::line_warnings warnings;
         output_sink output(result, counter, warnings);
         divaviv::convert_records(reader, header.own_position, output);
-        checksum += static_cast<double>(counter.count());
+        result.flush();
+        console.flush();
+        checksum += static_cast<double>(sink.bytes);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -6,15 +6,6 @@
 
 namespace common {
 
-std::ptrdiff_t memory_source::read(char* buffer, std::size_t size)
-{
-    std::size_t count = std::min(size, bytes_.size() - position_);
-    if (count != 0)
-        std::memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
-    return static_cast<std::ptrdiff_t>(count);
-}
-
 replay_source::replay_source(byte_source& rest, std::size_t ahead) : rest_(rest), start_(ahead, '\0')
 {
     std::size_t filled = 0;

@@ -2,7 +2,8 @@
 // Raw byte sources and sinks that the DOS text reader and writer sit on.
 // Files go through these rather than iostreams so that every byte that is
 // stored is the byte that was meant, and so that tests and fuzzers can run
-// the same code over memory.
+// the same code over memory (their memory_source and memory_sink are in
+// tests/test_doubles.h).
 #pragma once
 
 #include <cstddef>
@@ -30,17 +31,6 @@ public:
     virtual bool write(const char* bytes, std::size_t size) = 0;
 };
 
-// Sequential reads over a byte string held elsewhere.
-class memory_source final : public byte_source {
-public:
-    explicit memory_source(std::string_view bytes) : bytes_(bytes) {}
-    std::ptrdiff_t read(char* buffer, std::size_t size) override;
-
-private:
-    std::string_view bytes_;
-    std::size_t position_ = 0;
-};
-
 // The start of another source, read ahead to tell what it holds, handed
 // out again before the rest of it.
 class replay_source final : public byte_source {
@@ -57,20 +47,6 @@ private:
     std::string start_;
     std::size_t replayed_ = 0;
     bool failed_ = false;  // reading ahead met an error, to be reported in turn
-};
-
-// Appends everything written to a string.
-class memory_sink final : public byte_sink {
-public:
-    bool write(const char* bytes, std::size_t size) override
-    {
-        bytes_.append(bytes, size);
-        return true;
-    }
-    const std::string& bytes() const { return bytes_; }
-
-private:
-    std::string bytes_;
 };
 
 }  // namespace common

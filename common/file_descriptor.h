@@ -2,6 +2,8 @@
 // The thin file layer: operating-system descriptors opened in binary mode,
 // and byte sources and sinks on them. The DOS text rules are applied above
 // this layer, never by the C library.
+// Only sizefix, which repairs files in place, uses the locks, file stamps,
+// still_named, read_at and write_at.
 #pragma once
 
 #include "byte_stream.h"
@@ -49,7 +51,6 @@ enum class open_mode {
     read_regular,        // regular files only
     read_write_regular,  // regular files only, existing, neither created nor emptied
     write_keep,          // created if missing, never emptied (see empty_file)
-    write_truncate,      // created if missing, emptied
 };
 
 // Opens `path` in binary mode; an invalid descriptor on failure, and for a
@@ -85,7 +86,6 @@ file_stamp stamp_of(int fd);
 
 // The directory part of a path: everything up to and including its last
 // separator ('/' on POSIX; '\', '/' and a drive's ':' on Windows).
-bool is_path_separator(char c);
 std::size_t directory_part_length(std::string_view path);
 
 class fd_source final : public byte_source {

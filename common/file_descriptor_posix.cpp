@@ -39,9 +39,6 @@ file_descriptor open_file(const char* path, open_mode mode)
     case open_mode::write_keep:
         flags |= O_WRONLY | O_CREAT;
         break;
-    case open_mode::write_truncate:
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
-        break;
     }
     struct stat st;
     if (regular_only && (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)))
@@ -113,8 +110,6 @@ file_stamp stamp_of(int fd)
     return {static_cast<std::int64_t>(st.st_size),
             static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec};
 }
-
-bool is_path_separator(char c) { return c == '/'; }
 
 std::size_t directory_part_length(std::string_view path)
 {

@@ -51,9 +51,6 @@ file_descriptor open_file(const char* path, open_mode mode)
     case open_mode::write_keep:
         flags |= _O_WRONLY | _O_CREAT;
         break;
-    case open_mode::write_truncate:
-        flags |= _O_WRONLY | _O_CREAT | _O_TRUNC;
-        break;
     }
     const std::wstring name = to_wide(path);
     struct _stat64 st;
@@ -118,8 +115,6 @@ file_stamp stamp_of(int fd)
             static_cast<std::int64_t>((static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
                                       info.ftLastWriteTime.dwLowDateTime)};
 }
-
-bool is_path_separator(char c) { return c == '\\' || c == '/' || c == ':'; }
 
 std::size_t directory_part_length(std::string_view path)
 {

@@ -37,7 +37,6 @@ public:
     }
     // Shows the last count if the terminal has not seen it yet.
     void finish();
-    std::uint16_t count() const { return count_; }
 
 private:
     static constexpr std::size_t digits_at = 8;  // after "Zeilen: "

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "run_options.h"
 
-#include "map_chart.h"
+#include "map_radius.h"
 #include "option_reader.h"
 
 #include <charconv>

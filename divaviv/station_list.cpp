@@ -5,6 +5,7 @@
 #include "text_basics.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 namespace divaviv {
@@ -187,6 +188,7 @@ char* put_pair(char* p, unsigned value)
 // Without leading zeros; `value` below 100,000.
 char* put_unsigned(char* p, unsigned value)
 {
+    assert(value < 100'000);
     if (value < 10) {
         *p++ = static_cast<char>('0' + value);
         return p;
@@ -236,6 +238,7 @@ constexpr std::size_t numbers_size = 25;
 
 char* put_numbers(char* p, const station_record& record, std::uint16_t distance, std::uint16_t bearing)
 {
+    assert(bearing < 1000);  // three digits, as numbers_size counts them
     *p++ = ' ';
     p = put_unsigned(p, distance);
     *p++ = ' ';

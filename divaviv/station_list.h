@@ -88,7 +88,8 @@ private:
     char padded_[4096 + padding];
 };
 
-// "tag distance bearing CQ-zone ITU-zone name" and a line end.
+// "tag distance bearing CQ-zone ITU-zone name" and a line end; the bearing
+// (0 to 359) has at most three digits.
 void write_result_line(common::text_writer& out, const station_record& record, std::uint16_t distance,
                        std::uint16_t bearing);
 

@@ -4,6 +4,7 @@
 #include "fuzz_check.h"
 #include "geometry.h"
 #include "station_list.h"
+#include "test_doubles.h"
 #include "text_reader.h"
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "fuzz_locator.h"
 #include "geometry.h"
 #include "station_map.h"
+#include "test_doubles.h"
 #include "text_basics.h"
 #include "text_writer.h"
 

@@ -159,11 +159,21 @@ TEST_F(AdifImport, RefusesAStandardOutputThatWouldLoseTheList)
     auto closed = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, {.close_output = true});
     EXPECT_EQ(closed.exit_status, 1);
     EXPECT_NE(closed.errors.find("geschlossen"), std::string::npos);
-    for (const std::string file : {"log.adi", "cty.dat"}) {
-        auto itself = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"},
-                          {.output_file = (dir / file).string(), .output_file_kept = true});
+    // Every file the import reads is kept apart from the list: the log, its
+    // country file, and the log that --needed reads.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string file;  // standard output opened on it as `1<> FILE` does
+    } cases[] = {
+        {{"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, "log.adi"},
+        {{"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, "cty.dat"},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "log.adi"}, "log.adi"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1] + " " + c.file);
+        auto itself = run(c.arguments, {.output_file = (dir / c.file).string(), .output_file_kept = true});
         EXPECT_EQ(itself.exit_status, 1);
-        EXPECT_EQ(itself.errors, "Error: die Standardausgabe ist " + file + " selbst, sie wuerde ueberschrieben\r\n");
+        EXPECT_EQ(itself.errors, "Error: die Standardausgabe ist " + c.file + " selbst, sie wuerde ueberschrieben\r\n");
     }
     expect_bytes(before, read_file(dir / "log.adi"));
     expect_bytes(countries, read_file(dir / "cty.dat"));
@@ -197,6 +207,7 @@ TEST_F(AdifImport, WritesTheListIntoAFileWholeOrNotAtAll)
         {"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "log.adi"},
         {"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "cty.dat"},
         {"--import", "cty.dat", "JO62QM", "--needed", "broken.adi", "--output", "LOG.DAT"},
+        {"--import", "cty.dat", "JO62QM", "--needed", "log.adi", "--output", "log.adi"},
     };
     for (const auto& arguments : failing) {
         SCOPED_TRACE(arguments[1] + " " + arguments.back());
@@ -220,6 +231,24 @@ TEST_F(AdifImport, WritesTheListIntoAFileWholeOrNotAtAll)
     EXPECT_EQ(countries.exit_status, 0);
     EXPECT_EQ(countries.output, "");
     EXPECT_EQ(read_file(dir / "COUNTRY.DAT"), run({"--import", "cty.dat", "JO62QM"}).output);
+
+    // A list that cannot be written is an error, whichever import made it;
+    // what the import found is said before it.
+    const struct {
+        std::vector<std::string> arguments;
+        std::string found;
+    } unwritable[] = {
+        {{"--import", "cty.dat", "JO62QM", "--output", "missing/LOG.DAT"}, ""},
+        {{"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "missing/LOG.DAT"},
+         to_standard_output.errors},
+    };
+    for (const auto& c : unwritable) {
+        SCOPED_TRACE(c.arguments[1]);
+        auto result = run(c.arguments);
+        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.output, "");
+        expect_bytes(c.found + "Error: missing/LOG.DAT konnte nicht geschrieben werden\r\n", result.errors);
+    }
 }
 
 TEST_F(AdifImport, SelectsTheQsosByBandModeAndConfirmation)
@@ -252,15 +281,17 @@ TEST_F(AdifImport, ListsTheEntitiesTheLogStillNeeds)
                  "9M6:East Malaysia:28:2.68:113.32:54\r\n"
                  "DU:Philippines:27:13.00:122.00:50\r\n"
                  "EA:Spain:14:40.37:-4.88:37\r\n"
+                 "9A:Croatia:15:45.18:15.30:28\r\n"
+                 "4X:Israel:20:31.32:34.82:39\r\n"
                  "DL:Fed. Rep. of Germany:14:51.00:10.00:28\r\n",
                  result.output);
-    expect_bytes("lotw.adi: 16 QSOs: 9 von 13 Laendern gearbeitet, 4 noch gesucht, 1 QSO ohne Land\r\n",
+    expect_bytes("lotw.adi: 16 QSOs: 9 von 15 Laendern gearbeitet, 6 noch gesucht, 1 QSO ohne Land\r\n",
                  result.errors);
     result = run({"--import", "cty.dat", "JO62QM", "--needed", "lotw.adi", "--band", "40M", "--confirmed"});
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 2 von 13 Laendern gearbeitet, 11 noch gesucht\r\n",
+    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 2 von 15 Laendern gearbeitet, 13 noch gesucht\r\n",
                  result.errors);
-    EXPECT_EQ(split(result.output, '\n').size(), 12u);
+    EXPECT_EQ(split(result.output, '\n').size(), 14u);
 
     // What the command line asks cannot be done with these files.
     const std::string usage = "Aufruf: DIVAVIV";

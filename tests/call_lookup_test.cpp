@@ -61,6 +61,10 @@ TEST(CallLookup, PlacesCallsByTheRulesInTheirOrder)
         {"W1AW/4", "K", 5, 8},
         {"W1AW/6/P", "K", 3, 6},
         {"JA/1", "JA", 25, 45},  // no digit to replace: the part as it is
+        // The call's last digit is its area, not the first.
+        {"9A1AA/2", "9A", 15, 28},
+        {"4X1AB/6", "4X", 20, 39},
+        {"4Z4ABC/0", "4X", 20, 39},
         // Two parts: the shorter is the prefix, the first where both are as long.
         {"EA8/DL1ABC", "EA8", 33, 36},
         {"DL1ABC/EA8", "EA8", 33, 36},

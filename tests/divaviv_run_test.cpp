@@ -69,6 +69,53 @@ TEST_F(DivavivRun, ConvertsTheTrickyLinesOfAList)
                  read_file(dir / "VUR.ERG"));
 }
 
+// Lists that --strict passes, every number read as written and written out
+// whole; each case once passed the suite with a fault in the program.
+TEST_F(DivavivRun, StrictPassesListsReadAsWrittenAndKeepsEveryDigit)
+{
+    const struct {
+        const char* name;
+        const char* records;  // after the header
+        const char* result;
+        unsigned lines;
+    } cases[] = {
+        // Where digit counts change: 10000 km due south (rotctl's qrb gives
+        // 10000.1 and 9999.1), zones of four and five digits, and 99999,
+        // kept as its low 16 bits.
+        {"four and five digits",
+         "A:Ten thousand:9999:-39.7832:8.625:10000\r\n"
+         "B:Just under:10000:-39.7742:8.625:-10000\r\n"
+         "C:Wrapped:99999:-39.7742:8.625:-9999\r\n",
+         "A 10000 180 9999 10000 Ten thousand\r\n"
+         "B 9999 180 10000 -10000 Just under\r\n"
+         "C 9999 180 -31073 -9999 Wrapped\r\n",
+         3},
+        // Tab, VT and FF end a number as ':' does: a list that a spreadsheet
+        // exported tab-separated, or with a tab an editor left at a line's end.
+        {"tab, VT and FF after numbers",
+         "DL\tGermany\t14\t51.0\t10.0\t28\r\n"
+         "K:New York:5\v40.0\v-74.0\v8\v\r\n"
+         "VK:Sydney:30\f-33.9\f151.2\f59\f\r\n"
+         "4U 1ITU:Geneva:14:46.2:6.1:28\t\r\n",
+         "DL 136 45 14 28 Germany\r\n"
+         "K 6248 294 5 8 New York\r\n"
+         "VK 16488 74 30 59 Sydney\r\n"
+         "4U@1ITU 477 204 14 28 Geneva\r\n",
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(dir / "VUR.DAT", std::string("My QTH : JO40HD\r\n") + c.records);
+        auto result = run({"--strict"});
+        EXPECT_EQ(result.exit_status, 0);
+        expect_bytes("", result.errors);
+        expect_bytes(banner + jo40hd_line + "VUR.DAT --> VUR.ERG\r\n" + counts(1, c.lines) +
+                         "\r\nKonvertierung beendet\r\n",
+                     result.output);
+        expect_bytes(c.result, read_file(dir / "VUR.ERG"));
+    }
+}
+
 TEST_F(DivavivRun, NamesFromTheCommandLineAreUpperCased)
 {
     write_file(dir / "ABC.TXT", "My QTH : GF15VC\r\nDL:Germany:14:51.0:10.0:28\r\n");
@@ -281,7 +328,7 @@ TEST_F(DivavivRun, AFailedWriteOfTheResultFileIsReported)
     for (int i = 0; i < 10000; ++i)
         list += good_line;
     write_file(dir / "VUR.DAT", list);
-    std::filesystem::create_symlink("/dev/full", dir / "FULL.ERG");
+    std::filesystem::create_symlink(testing_support::test_device(dir, testing_support::device::full), dir / "FULL.ERG");
     auto result = run({"vur.dat", "full.erg"});
     EXPECT_EQ(result.exit_status, 1);
     const std::string tail = "\r\nError: FULL.ERG konnte nicht vollstaendig geschrieben werden\r\n";
@@ -445,6 +492,8 @@ TEST_F(DivavivRun, AnImportThatFailsWritesNothingToStandardOutput)
         {{"--import", "none.dat", "JO40HD"}, "Error: none.dat konnte nicht zum Lesen geoeffnet werden\r\n"},
         {{"--import", "bad.dat", "JO40HY"}, "Error: 'My QTH : JO40HY' nicht auswertbar\r\n"},
         {{"--import", "bad.dat", "JO40HD x"}, "Error: 'My QTH : JO40HD x' nicht auswertbar\r\n"},
+        // A LOCATOR that cannot be used is refused before any file is opened.
+        {{"--import", "none.dat", "JO40HY"}, "Error: 'My QTH : JO40HY' nicht auswertbar\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

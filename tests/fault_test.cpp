@@ -18,6 +18,7 @@
 
 namespace {
 
+using testing_support::device;
 using testing_support::mail_header;
 using testing_support::read_fault;
 using testing_support::read_file;
@@ -25,6 +26,7 @@ using testing_support::run_as;
 using testing_support::run_options;
 using testing_support::run_program;
 using testing_support::scratch_directory;
+using testing_support::test_device;
 using testing_support::write_file;
 namespace fs = std::filesystem;
 
@@ -183,7 +185,7 @@ TEST(Faults, AFailedWriteToStandardOutputIsReportedAfterAllFileWork)
     const std::string broken = mail_header("??????") + "\r\nabcde\r\n";
     const std::string repaired = mail_header("000052") + "\r\nabcde\r\n";
     write_file(dir / "VUR.DAT", station_list(10'000));
-    const run_options full{.output_file = "/dev/full"};
+    const run_options full{.output_file = test_device(dir, device::full).string()};
     const run_options pipe_closed_early{.output_pipe_bytes = 100};
 
     struct failure_case {
@@ -237,7 +239,7 @@ TEST(Faults, AStationListThatCannotBeReadToItsEndIsAFailure)
     EXPECT_EQ(read_file(dir / "VUR.ERG"), repeated(good_result, 35));
 
     // Both at once: the write message, then the read message.
-    fs::create_symlink("/dev/full", dir / "FULL.ERG");
+    fs::create_symlink(test_device(dir, device::full), dir / "FULL.ERG");
     result = run_program(DIVAVIV_PROGRAM, {"vur.dat", "full.erg"}, dir.path(),
                          {.environment = read_fault("/VUR.DAT", "eio", 1000)});
     EXPECT_EQ(result.exit_status, 1);

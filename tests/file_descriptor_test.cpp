@@ -10,15 +10,17 @@ namespace {
 
 TEST(DirectoryPart, EndsAtTheLastSeparator)
 {
-    // Whatever this platform's separators are, the part ends after the last one.
+    // '/' everywhere; on Windows a backslash and a drive's ':' too.
+    const std::string separators = WINDOWS_PATHS ? "/\\:" : "/";
     for (int c = 1; c < 256; ++c) {
         const std::string name(1, static_cast<char>(c));
         SCOPED_TRACE(c);
-        std::size_t expected = common::is_path_separator(static_cast<char>(c)) ? 4 : 0;
+        std::size_t expected = separators.find(static_cast<char>(c)) != std::string::npos ? 4 : 0;
         EXPECT_EQ(common::directory_part_length("a" + name + "b" + name + "*.mai"), expected);
     }
-    EXPECT_TRUE(common::is_path_separator('/'));
     EXPECT_EQ(common::directory_part_length(""), 0u);
+    EXPECT_EQ(common::directory_part_length("/"), 1u);
+    EXPECT_EQ(common::directory_part_length("mail/box\\a.mai"), WINDOWS_PATHS ? 9u : 5u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "country_file.h"
 #include "import_result.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // layout's grid and with figures of its own, for the tests and the fuzz
 // target: every label inside the canvas and clear of the marker, the
 // reserved boxes, every dot (another station's by a gap more) and every
-// other label; a leader from its dot's edge to its box, clear of the marker,
-// the reserved boxes, the other labels and other stations' dots, and apart
-// from every other leader. Lengths as the layout's; a dot is a label's own
-// when its station lies under it.
+// other label by the spacing; a leader from its dot's edge to its box, clear
+// of the marker, the reserved boxes and the other labels, and apart from
+// other stations' dots and every other leader by a gap. Lengths as the
+// layout's; a dot is a label's own when its station lies under it.
 #pragma once
 
 #include "label_font.h"
@@ -28,6 +28,18 @@ struct layout_check {
 
 namespace layout_rules {
 
+// The gaps label_layout.h promises, in ems of the label font: written here
+// from that promise, not taken from the layout's constants, so that a change
+// of one of those is a fault found here.
+inline constexpr double label_spacing_across = 0.3;  // between two labels side by side
+inline constexpr double label_spacing_down = 0.12;   // between two labels one above the other
+inline constexpr double foreign_dot_gap = 0.25;      // from another station's dot, beyond its own
+inline constexpr double leader_gap = 0.12;           // a leader's ink from another's or another station's dot
+
+// What the layout's own sums may differ by from these, in its units: far
+// below a unit, the least step of a placement.
+inline constexpr double rounding = 1e-6;
+
 struct line {
     double x1, y1, x2, y2;
 };
@@ -35,6 +47,14 @@ struct line {
 inline bool overlap(const divaviv::layout_box& a, const divaviv::layout_box& b)
 {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// Whether two boxes are at least `across` apart side by side or `down` apart
+// one above the other.
+inline bool spaced(const divaviv::layout_box& a, const divaviv::layout_box& b, double across, double down)
+{
+    return std::max(a.left - b.right, b.left - a.right) >= across - rounding ||
+           std::max(a.top - b.bottom, b.top - a.bottom) >= down - rounding;
 }
 
 inline double distance_to_box(double x, double y, const divaviv::layout_box& b)
@@ -139,12 +159,14 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
         for (const divaviv::layout_box& r : settings.reserved)
             if (overlap(p.box, r))
                 fault(i, "on a reserved box");
-        // Another station's dot by a fifth of an em more than its own.
+        // Clear of its own dot, and of another station's by the gap more.
         for (const divaviv::layout_circle& d : all)
-            if (distance_to_box(d.x, d.y, p.box) < d.radius + (own(d, l) ? 0 : 0.2 * em))
+            if (distance_to_box(d.x, d.y, p.box) < d.radius + (own(d, l) ? 0 : foreign_dot_gap * em - rounding))
                 fault(i, "too near the dot at " + std::to_string(d.x) + ' ' + std::to_string(d.y));
         if (p.fit == label_fit::beside) {
             ++check.beside;
+            // Beside: within a fifth of an em of its dot's edge, which leaves
+            // room for the text's start on whole units.
             if (distance_to_box(l.x, l.y, p.box) > settings.dot_radius + 0.2 * em)
                 fault(i, "not beside its dot");
             continue;
@@ -165,8 +187,9 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
             if (nearer_than(leaders[i], r, half_leader - 1e-6))
                 fault(i, "a leader over a reserved box");
         for (const divaviv::layout_circle& d : all)
-            if (!own(d, l) && distance_to_point(leaders[i], d.x, d.y) < d.radius + half_leader - 1e-6)
-                fault(i, "a leader over the dot at " + std::to_string(d.x) + ' ' + std::to_string(d.y));
+            if (!own(d, l) &&
+                distance_to_point(leaders[i], d.x, d.y) < d.radius + half_leader + leader_gap * em - rounding)
+                fault(i, "a leader too near the dot at " + std::to_string(d.x) + ' ' + std::to_string(d.y));
     }
     for (std::size_t i = 0; i < placed.size(); ++i) {
         if (placed[i].fit == label_fit::left_out)
@@ -174,8 +197,9 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
         for (std::size_t j = 0; j < placed.size(); ++j) {
             if (j == i || placed[j].fit == label_fit::left_out)
                 continue;
-            if (j > i && overlap(placed[i].box, placed[j].box))
-                fault(i, "overlaps label " + std::to_string(j));
+            if (j > i && !spaced(placed[i].box, placed[j].box, label_spacing_across * em, label_spacing_down * em))
+                fault(i, (overlap(placed[i].box, placed[j].box) ? "overlaps label " : "too near label ") +
+                             std::to_string(j));
             if (placed[j].fit != label_fit::leader)
                 continue;
             // The box's distance is found by sampling the leader: it may come
@@ -183,8 +207,8 @@ inline layout_check check_layout(const std::vector<divaviv::layout_circle>& dots
             if (nearer_than(leaders[j], placed[i].box, half_leader - 1e-6))
                 fault(i, "under the leader of label " + std::to_string(j));
             if (placed[i].fit == label_fit::leader && j > i &&
-                distance(leaders[i], leaders[j]) < settings.leader_width - 1e-6)
-                fault(i, "its leader touches the leader of label " + std::to_string(j));
+                distance(leaders[i], leaders[j]) < settings.leader_width + leader_gap * em - rounding)
+                fault(i, "its leader is too near the leader of label " + std::to_string(j));
         }
     }
     return check;

@@ -117,6 +117,12 @@ testing_support::layout_check expect_clear(const std::vector<layout_circle>& dot
     return check;
 }
 
+// A label placed by hand: its text starting at (x, y), its box the ink's.
+placed_label at_text(label_fit fit, double x, double y, const divaviv::label_extent& e)
+{
+    return {fit, x, y, {x + e.left, y - e.above, x + e.right, y + e.below}, 0, 0};
+}
+
 std::string serialised(const std::vector<placed_label>& placed)
 {
     std::ostringstream out;
@@ -381,6 +387,81 @@ TEST(LabelLayout, AnInputWithoutSenseGivesNoLabelsAndNoFault)
     settings.canvas = {std::nan(""), 0, HUGE_VAL, 1e308};
     EXPECT_EQ(divaviv::place_labels({}, labels, settings).size(), 3u);
     EXPECT_TRUE(divaviv::place_labels({}, {}, settings).empty());
+}
+
+// The rule checker holds the layout to the gaps its header promises, in ems:
+// two labels 0.3 em apart across or 0.12 em up and down, a label a quarter
+// em beyond another station's dot, a leader's ink 0.12 em from another
+// station's dot. Hand-made placements a whole unit either side of each gap,
+// at 100 units to the em: on it is clear, a unit short is a fault, so that a
+// layout that keeps less is caught.
+TEST(LayoutRuleCheck, FindsWhatComesCloserThanThePromisedGaps)
+{
+    constexpr double em = 100;
+    const label_layout_settings settings{em, dot, 6, {0, 0, 10000, 10000}, {9000, 9000, 60}, {}};
+    const std::string tag = "DL";
+    const auto e = divaviv::label_ink_extent(tag, em);
+    const double width = e.right - e.left, height = e.above + e.below;
+    // "DL" beside its station, to the right.
+    const placed_label first =
+        at_text(label_fit::beside, 1030, 1000 + std::round((e.above - e.below) / 2), e);
+    const label_request first_station{1000, 1000, tag};
+    // Another "DL" whose text starts (dx, dy) from the first's, with its
+    // station to its right.
+    auto neighbour = [&](double dx, double dy) {
+        const placed_label p = at_text(label_fit::beside, first.text_x + dx, first.text_y + dy, e);
+        return std::pair{p, label_request{p.box.right + 30, (p.box.top + p.box.bottom) / 2, tag}};
+    };
+    // The least whole step that leaves `gap` between two boxes `size` long.
+    auto step = [](double size, double gap) { return std::ceil(size + gap); };
+    const struct {
+        const char* what;
+        double dx, dy;
+        const char* fault;  // or nullptr
+    } pairs[] = {
+        {"side by side, the spacing apart", step(width, 30), 0, nullptr},
+        {"side by side, a unit short", step(width, 30) - 1, 0, "label 0: too near label 1"},
+        {"one under the other, the spacing apart", 0, step(height, 12), nullptr},
+        {"one under the other, a unit short", 0, step(height, 12) - 1, "label 0: too near label 1"},
+        {"close across, apart up and down", 10, step(height, 12), nullptr},
+        {"touching", step(width, 0), 0, "label 0: too near label 1"},
+        {"overlapping", std::round(width / 2), 0, "label 0: overlaps label 1"},
+    };
+    for (const auto& c : pairs) {
+        SCOPED_TRACE(c.what);
+        const auto [second, second_station] = neighbour(c.dx, c.dy);
+        const std::vector<label_request> labels{first_station, second_station};
+        const auto check = testing_support::check_layout({}, labels, settings, {first, second});
+        EXPECT_EQ(check.faults, c.fault ? std::vector<std::string>{c.fault} : std::vector<std::string>{});
+    }
+    // A dot of another station on the label's middle line to its right, its
+    // edge a quarter em from the box, and a unit nearer.
+    const std::vector<label_request> alone{first_station};
+    const double middle = (first.box.top + first.box.bottom) / 2;
+    for (const auto& [gap, faults] : {std::pair{25.0, 0u}, std::pair{24.0, 1u}}) {
+        SCOPED_TRACE(gap);
+        const std::vector<layout_circle> dots{{first.box.right + gap + dot, middle, dot}};
+        const auto check = testing_support::check_layout(dots, alone, settings, {first});
+        ASSERT_EQ(check.faults.size(), faults);
+        if (faults) {
+            EXPECT_TRUE(check.faults[0].starts_with("label 0: too near the dot at ")) << check.faults[0];
+        }
+    }
+    // A leader four ems out to the right, and another station's dot over its
+    // middle, 0.12 em beyond the leader's ink, and a unit nearer.
+    placed_label out = at_text(label_fit::leader, std::round(1400 - e.left), first.text_y + 2000, e);
+    out.leader_x = out.box.left;
+    out.leader_y = 3000;
+    const std::vector<label_request> far{{1000, 3000, tag}};
+    for (const auto& [gap, faults] : {std::pair{12.0, 0u}, std::pair{11.0, 1u}}) {
+        SCOPED_TRACE(gap);
+        const std::vector<layout_circle> dots{{1200, 3000 - settings.leader_width / 2 - gap - dot, dot}};
+        const auto check = testing_support::check_layout(dots, far, settings, {out});
+        ASSERT_EQ(check.faults.size(), faults);
+        if (faults) {
+            EXPECT_TRUE(check.faults[0].starts_with("label 0: a leader too near the dot at ")) << check.faults[0];
+        }
+    }
 }
 
 }  // namespace

@@ -493,11 +493,12 @@ TEST(LogStations, ListsTheEntitiesThatNoQsoBelongsTo)
         std::int64_t belonging, belonging_to_none;
     };
     const needed_case cases[] = {
-        {"lotw_report.adi", {}, {"9M6", "DU", "EA", "DL"}, 15, 1},
+        {"lotw_report.adi", {}, {"9M6", "DU", "EA", "9A", "4X", "DL"}, 15, 1},
         // The position a QSO has does not matter.
-        {"mixed_grids.adi", {}, {"1S", "9M6", "DU", "VK9N", "GM", "EA", "I"}, 10, 2},
-        {"lotw_report.adi", {"", "", true}, {"9M6", "DU", "EA", "DL"}, 13, 0},
-        {"lotw_report.adi", {"40m", "", false}, {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "DL", "I"}, 3, 0},
+        {"mixed_grids.adi", {}, {"1S", "9M6", "DU", "VK9N", "GM", "EA", "9A", "4X", "I"}, 10, 2},
+        {"lotw_report.adi", {"", "", true}, {"9M6", "DU", "EA", "9A", "4X", "DL"}, 13, 0},
+        {"lotw_report.adi", {"40m", "", false},
+         {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "9A", "4X", "DL", "I"}, 3, 0},
     };
     for (const needed_case& c : cases) {
         SCOPED_TRACE(c.log);

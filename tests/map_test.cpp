@@ -152,7 +152,7 @@ TEST_F(DivavivMap, AMapThatCannotBeWrittenIsReportedAfterTheFinalMessage)
     write_file(dir / "VUR.DAT", list);
     auto plain = run();
     const std::string plain_result = read_file(dir / "VUR.ERG");
-    fs::create_symlink("/dev/full", dir / "full.svg");
+    fs::create_symlink(testing_support::test_device(dir, testing_support::device::full), dir / "full.svg");
     for (const char* map : {"no/such/dir/map.svg", "VUR.DAT", "VUR.ERG", "full.svg"}) {
         SCOPED_TRACE(map);
         auto result = run({"--map", map});

@@ -2,12 +2,15 @@
 #include "program_runner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -162,6 +165,30 @@ scratch_directory::~scratch_directory()
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path test_device(const scratch_directory& dir, device kind)
+{
+    const bool full = kind == device::full;
+    if (::faccessat(AT_FDCWD, "/dev", W_OK, AT_EACCESS) != 0)
+        return full ? "/dev/full" : "/dev/null";
+    // The machine's own numbers: 1,7 takes no byte (ENOSPC), 1,3 takes all.
+    const std::filesystem::path node = dir / (full ? "full-device" : "null-device");
+    const dev_t number = ::makedev(1, full ? 7 : 3);
+    struct stat st {};
+    if (::lstat(node.c_str(), &st) == 0 ? !S_ISCHR(st.st_mode) || st.st_rdev != number
+                                        : ::mknod(node.c_str(), S_IFCHR, number) != 0 || ::chmod(node.c_str(), 0666) != 0)
+        throw std::runtime_error("cannot make the device " + node.string() + ": " + std::strerror(errno) +
+                                 " (a test that may change /dev uses no device of /dev)");
+    // A file system mounted nodev keeps the node but will not open it.
+    int fd = ::open(node.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool takes_a_byte = fd >= 0 && ::write(fd, "x", 1) == 1;
+    if (fd >= 0)
+        ::close(fd);
+    if (fd < 0 || takes_a_byte == full)
+        throw std::runtime_error(node.string() + " does not work as the " + (full ? "full" : "null") +
+                                 " device (is its file system mounted nodev?)");
+    return node;
 }
 
 void write_file(const std::filesystem::path& path, const std::string& bytes)

@@ -30,7 +30,7 @@ struct run_options {
     run_as who = run_as::caller;
     bool close_input = false;   // start with descriptor 0 closed
     bool close_output = false;  // start with descriptor 1 closed
-    std::string output_file = {};  // standard output to this file (say /dev/full), not captured
+    std::string output_file = {};  // standard output to this file (say a test_device), not captured
     bool output_file_kept = false;  // ... opened as `1<> FILE` does: for reading and writing, not emptied
     // Standard output through a pipe of which only this many bytes are read
     // before it is closed, as `| head -c N` does.
@@ -74,6 +74,14 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// A character device for a test to write into, link to or name in a
+// file's place. A process that may change /dev's entries (root) gets a node
+// of its own in `dir`: a program that went wrong could otherwise rename a
+// file over the machine's /dev/full or /dev/null, which every other program
+// needs. Anyone else gets the machine's, which they cannot replace.
+enum class device { null, full };
+std::filesystem::path test_device(const scratch_directory& dir, device kind);
 
 void write_file(const std::filesystem::path& path, const std::string& bytes);
 std::string read_file(const std::filesystem::path& path);

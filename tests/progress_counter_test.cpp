@@ -2,6 +2,7 @@
 #include "progress_counter.h"
 
 #include "station_fixtures.h"
+#include "test_doubles.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ TEST(ProgressCounter, WritesEveryCountWhenNotATerminal)
         for (int i = 0; i < 65537; ++i)
             counter.count_line();
         counter.finish();
-        EXPECT_EQ(counter.count(), 1);
     }
     EXPECT_EQ(sink.bytes(), counts(1, 65537));
 }

@@ -9,6 +9,7 @@
 
 #include "field_syntax.h"
 #include "station_list.h"
+#include "test_doubles.h"
 #include "text_writer.h"
 
 #include <bit>

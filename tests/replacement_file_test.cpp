@@ -53,7 +53,8 @@ TEST(ReplacementFile, ReplacesTheTargetOnlyOnCommitAndLeavesNoTemporary)
     EXPECT_EQ(read_file(target), "new");
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"map.svg"});
     // A device or a directory in the target's place is not replaced.
-    for (const std::string& other : {std::string("/dev/null"), dir.path().string()})
+    const fs::path device = testing_support::test_device(dir, testing_support::device::null);
+    for (const std::string& other : {device.string(), dir.path().string()})
         EXPECT_FALSE(common::replacement_file(other.c_str()).is_open()) << other;
 }
 

@@ -199,6 +199,11 @@ TEST(RecordParser, ReportsTheNumbersNotReadAsWritten)
         {"DL:Germany:14 :51.0:10.0:28", partly, unread, unread, unread},
         {"DL:Germany:14:51.0:10.0E:28", none, none, unread, unread},
         {"DL:Germany:14:-90:180:28;more", none, none, none, none},
+        // Tab, VT and FF end a number as a separator does.
+        {"DL\tGermany\t14\t51.0\t10.0\t28\t", none, none, none, none},
+        {"DL:Germany:14\v:51.0\v:10.0\v:28\v", none, none, none, none},
+        {"DL:Germany:14\f51.0\f10.0\f28\f", none, none, none, none},
+        {"DL:Germany:14\t\v\f51.0;\t10.0\f:28", none, none, none, none},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -236,6 +241,52 @@ TEST(ResultLine, JoinsTheFieldsWithSingleSpacesAndEndsInCrLf)
     }
     EXPECT_EQ(sink.bytes(), "previous\r\n4U@1ITU 477 204 -14 28 Geneva\r\n 20016 359 0 0 \r\n"
                             "T 0 0 -32768 32767 n\r\n");
+}
+
+// Every number at each length where its digit count changes, in every
+// place of the line, against lines written out by hand: the record test
+// above compares two splits through this very writer, so it cannot see a
+// digit lost or doubled here. A long name takes the piecewise way.
+TEST(ResultLine, WritesEveryNumberWithAllItsDigits)
+{
+    struct number_case {
+        std::uint16_t distance, bearing;
+        std::int16_t cq_zone, itu_zone;
+        const char* numbers;  // between the tag and the name
+    };
+    const number_case cases[] = {
+        {0, 0, 0, 0, " 0 0 0 0 "},
+        {9, 9, 9, -9, " 9 9 9 -9 "},
+        {10, 10, 10, -10, " 10 10 10 -10 "},
+        {99, 99, 99, -99, " 99 99 99 -99 "},
+        {100, 100, 100, -100, " 100 100 100 -100 "},
+        {999, 359, 999, -999, " 999 359 999 -999 "},
+        {1000, 1, 1000, -1000, " 1000 1 1000 -1000 "},
+        {1001, 101, 1001, -1001, " 1001 101 1001 -1001 "},
+        {9999, 180, 9999, -9999, " 9999 180 9999 -9999 "},
+        {10000, 0, 10000, -10000, " 10000 0 10000 -10000 "},
+        {10001, 90, 10001, -10001, " 10001 90 10001 -10001 "},
+        {10100, 270, 10100, -10100, " 10100 270 10100 -10100 "},
+        {20015, 359, 32767, -32768, " 20015 359 32767 -32768 "},
+        {65535, 0, -1, 1, " 65535 0 -1 1 "},
+    };
+    const std::string long_name(5000, 'n');
+    for (const number_case& c : cases) {
+        for (const std::string& name : {std::string("n"), long_name}) {
+            SCOPED_TRACE(std::string(c.numbers) + (name.size() > 1 ? "(long name)" : ""));
+            common::memory_sink sink;
+            {
+                common::text_writer out(sink, 64);
+                write_result_line(out, station_record{"T", name, c.cq_zone, 0, 0, c.itu_zone}, c.distance,
+                                  c.bearing);
+            }
+            std::string expected = "T";  // piece by piece: GCC 12 warns of a false overlap otherwise
+            expected += c.numbers;
+            expected += name;
+            expected += "\r\n";
+            EXPECT_EQ(sink.bytes(), expected);
+        }
+    }
 }
 
 }  // namespace

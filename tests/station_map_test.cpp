@@ -5,6 +5,7 @@
 // the own position as the title writes it; the same bytes on every machine.
 #include "chart_reading.h"
 #include "geometry.h"
+#include "label_font.h"
 #include "label_layout_check.h"
 #include "map_chart.h"
 #include "station_map.h"
@@ -140,6 +141,54 @@ TEST(StationMap, ListsTheNearest400AndCountsTheRest)
         rows += entry.x == chart.list.front().x;
     EXPECT_GE(chart.height, chart::height + 14 * (rows + 1));
     EXPECT_LT(chart.height, chart::height + 14 * (rows + 4));
+}
+
+// However long the list, it stays on the page, inside the margins the
+// legend keeps (80 pixels at either side): the page grows to hold its rows
+// and the counted rest, and no column starts beyond the last that fits.
+// N + 1 stations at one point are one dot labelled with the first, so N are
+// without room; short tags make many columns, long ones few, and 500 lists
+// 400 and counts the rest.
+TEST(StationMap, TheListStaysInsideThePage)
+{
+    constexpr double margin = 80;
+    for (const char* stem : {"S", "DL0/P", "AN-ENTRY-OF-24-BYTES-"})
+        for (int without_room : {50, 200, 500}) {
+            SCOPED_TRACE(testing::Message() << stem << ", " << without_room << " without room");
+            std::vector<listed_station> stations;
+            for (int i = 0; i <= without_room; ++i) {
+                std::string tag = stem;
+                tag += std::to_string(i);
+                stations.push_back({tag, "", 48, 10});
+            }
+            const std::string svg = draw("JO62QM", stations, 3000);
+            const chart_reading chart = testing_support::read_chart(svg);
+            ASSERT_EQ(chart.without_room, static_cast<std::size_t>(without_room));
+            ASSERT_EQ(chart.list.size(), std::min<std::size_t>(without_room, 400));
+            EXPECT_EQ(chart.list_end.empty(), without_room <= 400);
+            // Every line of the list (the heading, the entries, the count),
+            // by where its text starts and ends and how far its ink reaches
+            // down; the bold heading measured as plain text ends far inside.
+            const std::vector<std::string> lines = testing_support::group_elements(svg, "<g class=\"list\"", "text");
+            ASSERT_EQ(lines.size(), chart.list.size() + 1 + (chart.list_end.empty() ? 0 : 1));
+            for (const std::string& line : lines) {
+                const std::string text = testing_support::element_text(line);
+                const std::vector<std::string> parts =
+                    testing_support::group_elements("<g>" + line + "</g>", "<g>", "tspan");
+                const double y = std::stod(testing_support::attribute(line, "y")) / chart::units;
+                double left = 0, right = 0;
+                if (parts.empty()) {  // text-anchor start
+                    left = std::stod(testing_support::attribute(line, "x")) / chart::units;
+                    right = left + label_text_width(text, 11);
+                } else {  // the tag from its start, the numbers to their ends
+                    left = std::stod(testing_support::attribute(parts.front(), "x")) / chart::units;
+                    right = std::stod(testing_support::attribute(parts.back(), "x")) / chart::units;
+                }
+                EXPECT_GE(left, margin) << text;
+                EXPECT_LE(right, chart::width - margin) << text;
+                EXPECT_LE(y + label_ink_extent(text, 11).below, chart.height) << text;
+            }
+        }
 }
 
 // Stations whose dots would fall within a pixel of each other are one dot,

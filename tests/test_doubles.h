@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Stand-ins shared by the tests and the fuzz targets: a deterministic
-// random source, a byte source that hands out small pieces (and can fail or
-// shrink), and the program's repair run on a mail file image in memory.
+// Stand-ins shared by the tests and the fuzz targets: a byte source and sink
+// over memory, a deterministic random source, a byte source that hands out
+// small pieces (and can fail or shrink), and the program's repair run on a
+// mail file image in memory.
 #pragma once
 
 #include "byte_stream.h"
@@ -10,9 +11,48 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// In common's namespace, beside the interfaces they stand in for: the
+// programs read and write only files.
+namespace common {
+
+// Sequential reads over a byte string held elsewhere.
+class memory_source final : public byte_source {
+public:
+    explicit memory_source(std::string_view bytes) : bytes_(bytes) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override
+    {
+        std::size_t count = std::min(size, bytes_.size() - position_);
+        if (count != 0)
+            std::memcpy(buffer, bytes_.data() + position_, count);
+        position_ += count;
+        return static_cast<std::ptrdiff_t>(count);
+    }
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
+
+// Appends everything written to a string.
+class memory_sink final : public byte_sink {
+public:
+    bool write(const char* bytes, std::size_t size) override
+    {
+        bytes_.append(bytes, size);
+        return true;
+    }
+    const std::string& bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+}  // namespace common
 
 namespace testing_support {
 

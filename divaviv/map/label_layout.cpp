@@ -73,6 +73,9 @@ constexpr direction leader_directions[] = {
     {-s225, c225},
 };
 
+// A label with no place: every number 0.
+constexpr placed_label left_out{label_fit::left_out, 0, 0, {0, 0, 0, 0}, 0, 0};
+
 struct segment {
     double x1, y1, x2, y2;
 };
@@ -249,6 +252,14 @@ public:
     placed_label place(const label_request& request)
     {
         const label_extent extent = label_ink_extent(request.text, em_);
+        const placed_label label = beside(request, extent);
+        return label.fit == label_fit::beside ? label : on_leader(request, extent);
+    }
+
+private:
+    // The first free position beside the dot, or left_out.
+    placed_label beside(const label_request& request, const label_extent& extent)
+    {
         const double width = extent.right - extent.left, height = extent.above + extent.below;
         const double reach = settings_.dot_radius + beside_gap * em_;
         for (const beside_position& p : beside_positions) {
@@ -261,6 +272,15 @@ public:
                 return candidate;
             }
         }
+        return left_out;
+    }
+
+    // The first free position on the rings further out, with a free leader
+    // to it, or left_out.
+    placed_label on_leader(const label_request& request, const label_extent& extent)
+    {
+        const double width = extent.right - extent.left, height = extent.above + extent.below;
+        const double reach = settings_.dot_radius + beside_gap * em_;
         for (int ring = 1; ring <= ring_count; ++ring) {
             const double distance = reach + ring * ring_step * em_;
             for (const direction& d : leader_directions) {
@@ -276,10 +296,9 @@ public:
                     return take(candidate, leader);
             }
         }
-        return {label_fit::left_out, 0, 0, {0, 0, 0, 0}, 0, 0};
+        return left_out;
     }
 
-private:
     placed_label take(const placed_label& label, const segment& leader)
     {
         add_box(label.box);
@@ -387,7 +406,7 @@ std::vector<placed_label> place_labels(const std::vector<layout_circle>& dots,
     std::vector<placed_label> placed;
     placed.reserve(labels.size());
     if (!(settings.font_size > 0) || !std::isfinite(settings.font_size)) {
-        placed.assign(labels.size(), {label_fit::left_out, 0, 0, {0, 0, 0, 0}, 0, 0});
+        placed.assign(labels.size(), left_out);
         return placed;
     }
     layout l(dots, labels, settings);

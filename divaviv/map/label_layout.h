@@ -7,13 +7,14 @@
 // free within about five ems, it is left out (the map lists it). Labels are
 // placed in the order given, so the ones that matter most come first.
 //
-// A label's box is its ink (label_font) with a margin. Boxes keep a space
-// between them across and a pixel's worth up and down, and a quarter em
-// more from other stations' dots than from their own, so that none is read
-// as another's. A leader, so that it can be followed to its own dot only,
-// crosses no label, the marker or a reserved area and keeps a pixel's worth
-// from every other leader and every other station's dot; no label is placed
-// over a leader drawn before it.
+// A label's box is its ink (label_font) with a margin. Two boxes are 0.3 em
+// apart across (about a space) or 0.12 em up and down (a pixel at the map's
+// 9 px), and a box keeps a quarter em more from other stations' dots than
+// from its own, so that none is read as another's. A leader, so that it can
+// be followed to its own dot only, crosses no label, the marker or a
+// reserved area and keeps 0.12 em beyond its ink from every other leader
+// and every other station's dot; no label is placed over a leader drawn
+// before it.
 //
 // Pure and deterministic: the same input gives the same result on every
 // machine (no hashing, no pointer order, no library trigonometry).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "geometry.h"
+#include "map_radius.h"
 
 #include <numbers>
 
@@ -42,9 +43,5 @@ inline constexpr double leader_width = 0.5;
 inline constexpr double half_circumference_km = std::numbers::pi * earth_radius_km;
 
 }  // namespace chart
-
-// The range a radius may take: from 100 km to just short of the antipode.
-inline constexpr double map_radius_least_km = 100;
-inline constexpr double map_radius_most_km = 20015;
 
 }  // namespace divaviv

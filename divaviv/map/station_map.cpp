@@ -30,7 +30,7 @@ constexpr double tick_short = 5, tick_long = 9;  // the bearing scale, outside t
 constexpr double bearing_font = 11;
 constexpr double bearing_label_radius = rim + 19;
 constexpr double ring_label_font = 9;
-constexpr double legend_top = 1062;
+constexpr double legend_top = 1062, legend_row = 19, legend_font = 13;
 
 constexpr const char* dot_colour = "#c0392b";
 constexpr const char* suspect_colour = "#e67e22";
@@ -127,16 +127,18 @@ std::string count_text(std::uint64_t count, const char* one, const char* many)
 
 }  // namespace
 
+// Stations within a pixel of each other: one dot, labelled with the first.
+struct station_map::shared_dot {
+    std::vector<std::size_t> members;  // into labelled_, nearest first
+    bool suspect = true;               // all of them
+    placed_label label{};
+    std::string text;                  // the first's tag, and "+N" for the others
+};
+
 // Where the stations go: one dot for those within a pixel of each other,
 // its label on the chart where there is room, every station not named there
 // in the list under it.
 struct station_map::placement {
-    struct shared_dot {
-        std::vector<std::size_t> members;  // into labelled_, nearest first
-        bool suspect = true;               // all of them
-        placed_label label{};
-        std::string text;                  // the first's tag, and "+N" for the others
-    };
     std::vector<shared_dot> dots;     // nearest first, as the labels were placed
     std::vector<std::size_t> listed;  // into labelled_, by bearing
     std::size_t without_room = 0;     // stations not named on the chart: listed and counted
@@ -247,7 +249,8 @@ void station_map::write(common::text_writer& out) const
     out.put("\"/>\n");
     write_frame(out);
     write_stations(out, placed);
-    write_title_and_legend(out, placed);
+    write_title(out);
+    write_legend(out, placed);
     write_list(out, placed);
     out.put("</svg>\n");
 }
@@ -316,15 +319,32 @@ station_map::placement station_map::place_stations() const
     placement placed;
     if (!labelled())
         return placed;
+    placed.dots = shared_dots();
+    // A label for each dot, nearest first, clear of every dot, the rim's
+    // marks and the frame's figures.
+    const std::vector<layout_circle> dots = label_obstacle_dots(placed.dots);
+    std::vector<label_request> requests;
+    for (std::size_t k = 0; k < placed.dots.size(); ++k)
+        requests.push_back({dots[k].x, dots[k].y, placed.dots[k].text});
+    const std::vector<placed_label> labels = place_labels(dots, requests, label_settings());
+    for (std::size_t k = 0; k < placed.dots.size(); ++k)
+        placed.dots[k].label = labels[k];
+    choose_listed(placed);
+    lay_out_list(placed);
+    return placed;
+}
 
-    // The labels, nearest stations first: where most stations are, they
-    // get the places beside their dots.
+std::vector<station_map::shared_dot> station_map::shared_dots() const
+{
+    // Nearest stations first: where most stations are, they get the places
+    // beside their dots.
     std::vector<std::size_t> order(labelled_.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
     // Stations within a pixel of a dot's first station share its dot: the
     // dots by the pixel their first station lies in.
+    std::vector<shared_dot> dots;
     std::map<std::pair<long, long>, std::vector<std::size_t>> dots_in_pixel;
     for (std::size_t i : order) {
         const map_point at = labelled_[i].at;
@@ -336,30 +356,35 @@ station_map::placement station_map::place_stations() const
                 if (found == dots_in_pixel.end())
                     continue;
                 for (std::size_t d : found->second) {
-                    const map_point first = labelled_[placed.dots[d].members.front()].at;
+                    const map_point first = labelled_[dots[d].members.front()].at;
                     if (std::hypot(first.x - at.x, first.y - at.y) < 1)
                         shared = std::min(shared, d);
                 }
             }
         if (shared == SIZE_MAX) {
-            shared = placed.dots.size();
-            placed.dots.emplace_back();
+            shared = dots.size();
+            dots.emplace_back();
             dots_in_pixel[{column, row}].push_back(shared);
         }
-        placed.dots[shared].members.push_back(i);
-        placed.dots[shared].suspect = placed.dots[shared].suspect && labelled_[i].suspect;
+        dots[shared].members.push_back(i);
+        dots[shared].suspect = dots[shared].suspect && labelled_[i].suspect;
     }
+    for (shared_dot& d : dots) {
+        const station& first = labelled_[d.members.front()];
+        d.text = first.tag + (d.members.size() > 1 ? " +" + std::to_string(d.members.size() - 1) : "");
+    }
+    return dots;
+}
 
+std::vector<layout_circle> station_map::label_obstacle_dots(const std::vector<shared_dot>& shared) const
+{
+    // The stations' dots as drawn, in the order of `shared`, then the rim's marks.
     std::vector<layout_circle> dots;
-    std::vector<label_request> requests;
-    for (placement::shared_dot& d : placed.dots) {
+    for (const shared_dot& d : shared) {
         const station& first = labelled_[d.members.front()];
         dots.push_back({first.at.x * chart::units, first.at.y * chart::units,
                         (d.suspect ? suspect_radius + suspect_stroke / 2 : dot_radius) * chart::units});
-        d.text = first.tag + (d.members.size() > 1 ? " +" + std::to_string(d.members.size() - 1) : "");
     }
-    for (std::size_t k = 0; k < dots.size(); ++k)
-        requests.push_back({dots[k].x, dots[k].y, placed.dots[k].text});
     for (std::size_t bin = 0; bin < rim_bins; ++bin)
         if (rim_marks_.test(bin)) {
             map_point mid = on_circle(rim - rim_mark_length / 2, (static_cast<double>(bin) + 0.5) / 10);
@@ -367,14 +392,21 @@ station_map::placement station_map::place_stations() const
             dots.push_back({mid.x * chart::units, mid.y * chart::units,
                             std::hypot(rim_mark_length / 2, rim_mark_width / 2) * chart::units});
         }
+    return dots;
+}
 
+label_layout_settings station_map::label_settings() const
+{
     label_layout_settings settings{};
     settings.font_size = label_font * chart::units;
     settings.dot_radius = (suspect_radius + suspect_stroke / 2) * chart::units;
     settings.leader_width = leader_width * chart::units;
     settings.canvas = units_box(centre.x - rim, centre.y - rim, centre.x + rim, centre.y + rim);
-    settings.marker = {centre.x * chart::units, centre.y * chart::units, (marker_radius + marker_stroke / 2) * chart::units};
-    // The scale's ticks and figures and the rings' figures stay clear.
+    settings.marker = {centre.x * chart::units, centre.y * chart::units,
+                       (marker_radius + marker_stroke / 2) * chart::units};
+    // What the frame draws on or beside the disc stays clear: the scale's
+    // ticks and figures and the rings' figures. A layer drawn under the
+    // stations adds its own boxes here.
     for (int bearing = 0; bearing < 360; bearing += 5) {
         map_point a = on_circle(rim, bearing), b = on_circle(rim + tick_long + 1, bearing);
         settings.reserved.push_back(units_box(std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1,
@@ -383,26 +415,26 @@ station_map::placement station_map::place_stations() const
     for (int bearing = 0; bearing < 360; bearing += 10) {
         map_point at = bearing_label_at(bearing);
         double half = label_text_width(std::to_string(bearing) + "0", bearing_font) / 2 + 1;
-        settings.reserved.push_back(units_box(at.x - half, at.y - bearing_font * 0.5, at.x + half, at.y + bearing_font * 0.5));
+        settings.reserved.push_back(
+            units_box(at.x - half, at.y - bearing_font * 0.5, at.x + half, at.y + bearing_font * 0.5));
     }
     for (const ring_label& label : ring_labels())
         settings.reserved.push_back(units_box(label.box.left, label.box.top, label.box.right, label.box.bottom));
-    const std::vector<placed_label> labels = place_labels(dots, requests, settings);
+    return settings;
+}
 
+void station_map::choose_listed(placement& placed) const
+{
     // Not named on the chart: the stations of a label without room, and the
     // others of a shared dot. The nearest are listed, by bearing.
     std::vector<std::size_t> unnamed;
-    for (std::size_t k = 0; k < placed.dots.size(); ++k) {
-        placement::shared_dot& d = placed.dots[k];
-        d.label = labels[k];
+    for (const shared_dot& d : placed.dots) {
         const bool named = d.label.fit != label_fit::left_out;
         unnamed.insert(unnamed.end(), d.members.begin() + (named ? 1 : 0), d.members.end());
     }
     std::stable_sort(unnamed.begin(), unnamed.end(),
                      [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
     placed.without_room = unnamed.size();
-    if (unnamed.empty())
-        return placed;
     if (unnamed.size() > most_listed) {
         placed.counted_from_km = UINT16_MAX;
         for (std::size_t k = most_listed; k < unnamed.size(); ++k)
@@ -414,7 +446,12 @@ station_map::placement station_map::place_stations() const
         const great_circle_course &ca = labelled_[a].course, &cb = labelled_[b].course;
         return ca.bearing != cb.bearing ? ca.bearing < cb.bearing : ca.distance < cb.distance;
     });
+}
 
+void station_map::lay_out_list(placement& placed) const
+{
+    if (placed.listed.empty())
+        return;
     // As many columns as fit the widest tag, filled downwards.
     for (std::size_t i : placed.listed)
         placed.tag_width = std::max(placed.tag_width, label_text_width(labelled_[i].tag, list_font));
@@ -424,7 +461,6 @@ station_map::placement station_map::place_stations() const
     placed.rows = (placed.listed.size() + placed.columns - 1) / placed.columns;
     const std::size_t lines = placed.rows + (placed.without_room > placed.listed.size() ? 1 : 0);
     placed.page_height = list_top + list_row * static_cast<double>(lines + 1) + 12;
-    return placed;
 }
 
 namespace {
@@ -451,10 +487,17 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
         write_dense_dots(out, suspect_dots_, suspect_colour, "dot suspect");
         return;
     }
+    // The leaders under the dots, the labels over them.
+    write_leaders(out, placed);
+    write_dots(out, placed);
+    write_labels(out, placed);
+}
 
+void station_map::write_leaders(common::text_writer& out, const placement& placed) const
+{
     out.put("<path class=\"leader\" fill=\"none\" stroke=\"#555555\" stroke-width=\"" + number(leader_width) +
             "\" d=\"");
-    for (const placement::shared_dot& d : placed.dots) {
+    for (const shared_dot& d : placed.dots) {
         if (d.label.fit != label_fit::leader)
             continue;
         // Relative, as every path of the chart: whole tenths of a pixel.
@@ -465,23 +508,28 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
                       std::to_string(dy));
     }
     out.put("\"/>\n");
+}
 
+std::string station_map::tooltip(const shared_dot& dot) const
+{
+    std::string text = "<title>";
+    for (std::size_t m = 0; m < dot.members.size(); ++m) {
+        const station& s = labelled_[dot.members[m]];
+        if (m > 0)
+            text += '\n';
+        text += tooltip_line(s.tag, s.name, s.course, s.suspect);
+    }
+    return text + "</title>";
+}
+
+void station_map::write_dots(common::text_writer& out, const placement& placed) const
+{
     // Each dot with its tooltip, naming every station it stands for: the
     // plain ones as strokes a tenth of a pixel long with round ends, the
     // suspect ones as orange rings.
-    auto tooltip = [this](const placement::shared_dot& d) {
-        std::string text = "<title>";
-        for (std::size_t m = 0; m < d.members.size(); ++m) {
-            const station& s = labelled_[d.members[m]];
-            if (m > 0)
-                text += '\n';
-            text += tooltip_line(s.tag, s.name, s.course, s.suspect);
-        }
-        return text + "</title>";
-    };
     out.put(std::string("<g class=\"dot\" fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" +
             number(2 * dot_radius) + "\" stroke-linecap=\"round\">\n");
-    for (const placement::shared_dot& d : placed.dots)
+    for (const shared_dot& d : placed.dots)
         if (!d.suspect) {
             const map_point at = labelled_[d.members.front()].at;
             out.put("<path d=\"M" + number(at.x) + ' ' + number(at.y) + "h1\">" + tooltip(d) + "</path>\n");
@@ -489,16 +537,19 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
     out.put("</g>\n");
     out.put(std::string("<g class=\"dot suspect\" fill=\"#ffffff\" stroke=\"") + suspect_colour +
             "\" stroke-width=\"" + number(suspect_stroke) + "\">\n");
-    for (const placement::shared_dot& d : placed.dots)
+    for (const shared_dot& d : placed.dots)
         if (d.suspect) {
             const map_point at = labelled_[d.members.front()].at;
             out.put("<circle cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" + number(suspect_radius) +
                     "\">" + tooltip(d) + "</circle>\n");
         }
     out.put("</g>\n");
+}
 
+void station_map::write_labels(common::text_writer& out, const placement& placed) const
+{
     out.put("<g class=\"label\" fill=\"#1f2d3a\" font-size=\"" + number(label_font) + "\">\n");
-    for (const placement::shared_dot& d : placed.dots) {
+    for (const shared_dot& d : placed.dots) {
         if (d.label.fit == label_fit::left_out)
             continue;
         out.put("<text x=\"" + std::to_string(std::lround(d.label.text_x)) + "\" y=\"" +
@@ -579,16 +630,52 @@ void station_map::write_rim_marks(common::text_writer& out) const
     out.put("\"/>\n");
 }
 
-void station_map::write_title_and_legend(common::text_writer& out, const placement& placed) const
+namespace {
+
+// A line of text with its baseline starting at (x, y), in pixels.
+void put_text(common::text_writer& out, double x, double y, double size, const std::string& attributes,
+              const std::string& content)
+{
+    out.put("<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) + "\"" +
+            attributes + ">" + content + "</text>\n");
+}
+
+// A column of the legend, written row by row from its top: each row a line
+// of text, with its mark, if it has one, drawn before it.
+class legend_column {
+public:
+    legend_column(common::text_writer& out, double x, std::string attributes)
+        : out_(out), x_(x), attributes_(std::move(attributes))
+    {
+    }
+    // Where the next row's text stands, for its mark.
+    double baseline() const { return y_; }
+    void row(const std::string& text)
+    {
+        put_text(out_, x_, y_, legend_font, attributes_, text);
+        y_ += legend_row;
+    }
+    void row(const std::string& mark, const std::string& text)
+    {
+        out_.put(mark);
+        row(text);
+    }
+
+private:
+    common::text_writer& out_;
+    double x_;
+    std::string attributes_;
+    double y_ = legend_top;
+};
+
+}  // namespace
+
+void station_map::write_title(common::text_writer& out) const
 {
     const double middle = chart::width / 2;
-    auto text = [&out](double x, double y, double size, const std::string& attributes, const std::string& content) {
-        out.put("<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" font-size=\"" + number(size) + "\"" +
-                attributes + ">" + content + "</text>\n");
-    };
     const std::string centred = " text-anchor=\"middle\" fill=\"#000000\"";
     if (title_.empty()) {
-        text(middle, 44, 26, centred, xml_text(own_line_));
+        put_text(out, middle, 44, 26, centred, xml_text(own_line_));
     } else {
         // A title wider than the page is drawn smaller, down to 10 pixels,
         // and then cut short (measured with every byte beyond ASCII as a
@@ -600,56 +687,48 @@ void station_map::write_title_and_legend(common::text_writer& out, const placeme
         std::string shown = title_;
         const std::string ellipsis = "\xE2\x80\xA6";
         while (!shown.empty() && label_text_width(shown, size) > widest) {
-            if (shown.size() >= ellipsis.size() && shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
+            if (shown.size() >= ellipsis.size() &&
+                shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
                 shown.resize(shown.size() - ellipsis.size());
             shown = std::string(common::cut_utf8(shown, shown.size() - 1)) + ellipsis;
         }
-        text(middle, 36, size, centred, xml_utf8(shown));
-        text(middle, 64, 18, centred, xml_text(own_line_));
+        put_text(out, middle, 36, size, centred, xml_utf8(shown));
+        put_text(out, middle, 64, 18, centred, xml_text(own_line_));
     }
-    text(middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",
-         "Mittabstandstreue Azimutalkarte: Entfernung in km, Richtung in Grad von Nord");
+    put_text(out, middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",
+             "Mittabstandstreue Azimutalkarte: Entfernung in km, Richtung in Grad von Nord");
+}
 
-    // The legend: what the marks mean on the left, the scale on the right.
-    const std::string plain = " fill=\"#1f2d3a\"";
-    const double row = 19, symbol_x = 80, text_x = 92;
-    double y = legend_top;
-    out.put(circle({symbol_x, y - 4}, dot_radius, std::string(" fill=\"") + dot_colour + "\""));
-    // Those beyond the rim have a line of their own below.
-    text(text_x, y, 13, plain,
-         count_text(stations_ - beyond_, "Station", "Stationen") + (labelled() ? ": Punkt mit Kennung" : ""));
-    y += row;
-    out.put(circle({symbol_x, y - 4}, suspect_radius,
-                   std::string(" fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
-                       number(suspect_stroke) + "\""));
-    text(text_x, y, 13, plain,
-         count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
-    y += row;
-    if (!full_) {
-        out.put("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"" + number(rim_mark_width) + "\" d=\"M" +
-                number(symbol_x) + ' ' +
-                number(y - 8) + "v" + number(rim_mark_length) + "\"/>\n");
-        text(text_x, y, 13, plain,
-             count_text(beyond_, "Station", "Stationen") + " weiter als der Rand: Strich am Rand in ihrer Richtung");
-        y += row;
-    }
+void station_map::write_legend(common::text_writer& out, const placement& placed) const
+{
+    // What the marks mean on the left, a row each, the mark before its text.
+    constexpr double mark_x = 80;
+    legend_column marks(out, 92, " fill=\"#1f2d3a\"");
+    // Those beyond the rim have a row of their own below.
+    marks.row(circle({mark_x, marks.baseline() - 4}, dot_radius, std::string(" fill=\"") + dot_colour + "\""),
+              count_text(stations_ - beyond_, "Station", "Stationen") + (labelled() ? ": Punkt mit Kennung" : ""));
+    marks.row(circle({mark_x, marks.baseline() - 4}, suspect_radius,
+                     std::string(" fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
+                         number(suspect_stroke) + "\""),
+              count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
+    if (!full_)
+        marks.row("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"" + number(rim_mark_width) +
+                      "\" d=\"M" + number(mark_x) + ' ' + number(marks.baseline() - 8) + "v" +
+                      number(rim_mark_length) + "\"/>\n",
+                  count_text(beyond_, "Station", "Stationen") +
+                      " weiter als der Rand: Strich am Rand in ihrer Richtung");
     if (labelled())
-        text(text_x, y, 13, plain,
-             count_text(placed.without_room, "Kennung", "Kennungen") + " ohne Platz" +
-                 (placed.without_room > 0 ? ": Liste unter der Karte" : ""));
+        marks.row(count_text(placed.without_room, "Kennung", "Kennungen") + " ohne Platz" +
+                  (placed.without_room > 0 ? ": Liste unter der Karte" : ""));
     else
-        text(text_x, y, 13, plain, "mehr als " + std::to_string(most_labels) + " Stationen: Punkte ohne Kennung");
+        marks.row("mehr als " + std::to_string(most_labels) + " Stationen: Punkte ohne Kennung");
 
-    const double right = chart::width - 80;
-    const std::string flush_right = " text-anchor=\"end\" fill=\"#1f2d3a\"";
-    y = legend_top;
-    text(right, y, 13, flush_right, "Ringe alle " + std::to_string(static_cast<long>(ring_step_km())) + " km");
-    y += row;
-    text(right, y, 13, flush_right,
-         full_ ? "Rand: Gegenpunkt, " + std::to_string(std::lround(projection_.rim_km())) + " km"
-               : "Rand: " + std::to_string(std::lround(projection_.rim_km())) + " km");
-    y += row;
-    text(right, y, 13, flush_right, "Land: Natural Earth");
+    // The scale on the right, flush with the margin.
+    legend_column scale(out, chart::width - 80, " text-anchor=\"end\" fill=\"#1f2d3a\"");
+    scale.row("Ringe alle " + std::to_string(static_cast<long>(ring_step_km())) + " km");
+    scale.row(full_ ? "Rand: Gegenpunkt, " + std::to_string(std::lround(projection_.rim_km())) + " km"
+                    : "Rand: " + std::to_string(std::lround(projection_.rim_km())) + " km");
+    scale.row("Land: Natural Earth");
 }
 
 }  // namespace divaviv

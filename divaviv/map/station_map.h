@@ -20,6 +20,9 @@
 
 namespace divaviv {
 
+struct label_layout_settings;
+struct layout_circle;
+
 struct map_options {
     double radius_km = 0;  // 0: to the antipode
     std::string title;     // a line above the own position, any UTF-8
@@ -51,7 +54,8 @@ private:
         great_circle_course course;
         bool suspect;
     };
-    struct placement;  // of the labels, the shared dots and the list
+    struct shared_dot;  // stations within a pixel of each other
+    struct placement;   // of the labels, the shared dots and the list
     struct bit_grid {
         std::vector<std::uint64_t> bits;
         void set(std::size_t bit) { bits[bit / 64] |= std::uint64_t{1} << (bit % 64); }
@@ -69,13 +73,26 @@ private:
     };
     std::vector<ring_label> ring_labels() const;
 
+    // Where the labels go, and which stations the list names: the stations
+    // merged into shared dots, the obstacles set up, each dot labelled, the
+    // stations not named chosen for the list and its columns laid out.
     placement place_stations() const;
+    std::vector<shared_dot> shared_dots() const;
+    std::vector<layout_circle> label_obstacle_dots(const std::vector<shared_dot>& shared) const;
+    label_layout_settings label_settings() const;
+    void choose_listed(placement& placed) const;
+    void lay_out_list(placement& placed) const;
     void write_frame(common::text_writer& out) const;
     void write_stations(common::text_writer& out, const placement& placed) const;
+    void write_leaders(common::text_writer& out, const placement& placed) const;
+    void write_dots(common::text_writer& out, const placement& placed) const;
+    std::string tooltip(const shared_dot& dot) const;  // as a <title> element
+    void write_labels(common::text_writer& out, const placement& placed) const;
     void write_dense_dots(common::text_writer& out, const bit_grid& grid, const char* colour,
                           const char* classes) const;
     void write_rim_marks(common::text_writer& out) const;
-    void write_title_and_legend(common::text_writer& out, const placement& placed) const;
+    void write_title(common::text_writer& out) const;
+    void write_legend(common::text_writer& out, const placement& placed) const;
     void write_list(common::text_writer& out, const placement& placed) const;
     bool labelled() const { return on_disc_ <= most_labels; }
     double ring_step_km() const;
