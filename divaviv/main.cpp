@@ -19,6 +19,8 @@
 #include "text_reader.h"
 #include "text_writer.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,7 +43,10 @@ int main(int argc, char** argv)
 {
     const common::standard_streams streams = common::prepare_standard_streams();
     common::use_utf8_arguments(argc, argv);
-    const run_options options = parse_run_options(std::vector<std::string_view>(argv + 1, argv + argc));
+    const utc_seconds now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+    const run_options options = parse_run_options(std::vector<std::string_view>(argv + 1, argv + argc), now);
     return common::finish_console(run_task(options, streams),
                                   "Error: Standardausgabe konnte nicht geschrieben werden\n", 1);
 }
@@ -166,9 +171,18 @@ void show_own_position(common::text_writer& console, const station_header& heade
     console.put(files.input_name + " --> " + files.output_name + "\n");
 }
 
+// The map's words follow the reader's locale; the console's stay German.
 map_options map_settings(const run_options& options)
 {
-    return {.radius_km = options.map_radius_km.value_or(0), .title = options.map_title.value_or("")};
+    return {
+        .radius_km = options.map_radius_km.value_or(0),
+        .title = options.map_title.value_or(""),
+        .time = options.map_time,
+        .grid = options.map_grid,
+        .page = options.map_paper,
+        .language = map_language_of(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")),
+        .unit = options.map_unit,
+    };
 }
 
 // What the program makes of each converted record: its result line, the

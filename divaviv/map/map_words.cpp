@@ -40,7 +40,7 @@ constexpr std::array<map_wording, static_cast<std::size_t>(map_word::count_of_wo
     {"Locator-Felder (20\xC2\xB0 \xC3\x97 10\xC2\xB0)", "Locator fields (20\xC2\xB0 \xC3\x97 10\xC2\xB0)"},
     {"Locator-Felder (20\xC2\xB0 \xC3\x97 10\xC2\xB0) und Gro\xC3\x9F" "felder (2\xC2\xB0 \xC3\x97 1\xC2\xB0)",
      "Locator fields (20\xC2\xB0 \xC3\x97 10\xC2\xB0) and squares (2\xC2\xB0 \xC3\x97 1\xC2\xB0)"},
-    {"Ma\xC3\x9F" "stab {}", "Scale {}"},
+    {"Ma\xC3\x9F" "stab entlang der Radien: {}", "Scale along the radii: {}"},
 }};
 
 }  // namespace

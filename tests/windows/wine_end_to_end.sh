@@ -7,6 +7,8 @@ set -u
 bin=$(cd "$1" && pwd)
 source_dir=$2
 export WINEDEBUG=-all
+# The maps compared are German, whatever the locale of the one who runs this.
+unset LC_ALL LC_MESSAGES LANG
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer on a fresh prefix
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
