@@ -211,6 +211,25 @@ TEST(MapLayers, DrawsTheGridsSquaresOnChartsTo3000KmOnly)
     EXPECT_EQ(draw({}).map.find("class=\"grid\""), std::string::npos);
 }
 
+// Every line of the legend and the list stands on the page, however many
+// rows the layers add, with a list under the chart or without.
+TEST(MapLayers, KeepsEveryRowOfTheLegendOnThePage)
+{
+    const std::string few = "My QTH : JO62QM\r\nDL:Germany:14:51.0:10.0:28\r\n";
+    for (const std::string& list : {few, layered_list(), testing_support::dense_list(1100, 3)})
+        for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+                 {}, {"--grid"}, {"--time", "now"}, {"--time", "now", "--grid", "--radius", "3000"}}) {
+            const std::string svg = draw(options, {}, list).map;
+            const std::string root = svg.substr(svg.find("<svg"), 300);
+            const double height = std::stod(testing_support::attribute(root, "height"));
+            double lowest = 0;
+            const std::regex text("<text[^>]* y=\"([0-9]+)\"");
+            for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator(); ++it)
+                lowest = std::max(lowest, std::stod((*it)[1].str()) / 10);
+            EXPECT_LE(lowest + 12, height) << options.size() << " options, " << list.size() << " bytes of list";
+        }
+}
+
 // A number of a PDF's first "Page size:" line from pdfinfo.
 std::vector<double> pdf_page_size(const std::string& pdfinfo_output)
 {

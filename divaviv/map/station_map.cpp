@@ -415,6 +415,8 @@ std::vector<station_map::ring_label> station_map::ring_labels() const
 station_map::placement station_map::place_stations() const
 {
     placement placed;
+    // Without a list the page ends under the legend's last row.
+    placed.page_height = list_top() + 18;
     if (!labelled())
         return placed;
     placed.dots = shared_dots();
