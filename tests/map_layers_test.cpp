@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -310,6 +312,41 @@ TEST(MapLayers, PrintsOnThePaperAtTheScaleItStates)
         const double measured = c.miles ? diameter_cm / 2.54 * figure : diameter_cm * figure;
         // Within the rim's stroke and a pixel either side.
         EXPECT_NEAR(measured / diameter, 1, 0.006) << diameter_cm << " cm at " << legend << figure;
+    }
+}
+
+// Printed from a browser, the map fills one page of the paper's size.
+TEST(MapLayers, PrintsFromABrowserOnOnePageOfThePapersSize)
+{
+    const std::string chromium = testing_support::find_on_path("chromium");
+    const std::string pdfinfo = testing_support::find_on_path("pdfinfo");
+    if (chromium.empty() || pdfinfo.empty())
+        GTEST_SKIP() << "chromium or pdfinfo is missing";
+    const struct {
+        const char* paper;
+        double width_pt, height_pt;
+    } cases[] = {{"a4", 595.276, 841.89}, {"letter-landscape", 792, 612}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper);
+        testing_support::scratch_directory dir;
+        write_file(dir / "map.svg", draw({"--paper", c.paper, "--grid"}).map);
+        // No network to reach, nothing to update; its sandbox refuses to start as root only.
+        std::vector<std::string> arguments = {"--headless", "--disable-gpu", "--no-first-run",
+                                              "--disable-background-networking", "--disable-component-update",
+                                              "--disable-sync", "--no-pdf-header-footer",
+                                              "--user-data-dir=" + (dir / "profile").string(),
+                                              "--print-to-pdf=" + (dir / "map.pdf").string(),
+                                              "file://" + (dir / "map.svg").string()};
+        if (::geteuid() == 0)
+            arguments.insert(arguments.begin() + 1, "--no-sandbox");
+        ASSERT_EQ(testing_support::run_program(chromium, arguments, dir.path()).exit_status, 0);
+        const std::string info = testing_support::run_program(pdfinfo, {"map.pdf"}, dir.path()).output;
+        EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;
+        const std::vector<double> size = pdf_page_size(info);
+        ASSERT_EQ(size.size(), 2u) << info;
+        // Chromium keeps page sizes in whole hundredths of a millimetre or so.
+        EXPECT_NEAR(size[0], c.width_pt, 0.5);
+        EXPECT_NEAR(size[1], c.height_pt, 0.5);
     }
 }
 
