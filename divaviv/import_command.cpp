@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "import_command.h"
 
-#include "adif_log.h"
 #include "country_file.h"
 #include "file_descriptor.h"
 #include "geometry.h"
+#include "input_form.h"
 #include "replacement_file.h"
 #include "text_reader.h"
 #include "text_writer.h"
@@ -25,8 +25,9 @@ import_end wrong_call(const std::string& message)
 }
 
 // What an import found, on standard error, its summary (if any) after the
-// findings, then what stopped it.
-void report(const import_result& result, const std::string& file_name, const std::string& summary = {})
+// findings, then what stopped it, with `detail` after a log's lack of QSOs.
+void report(const import_result& result, const std::string& file_name, const std::string& summary = {},
+            const std::string& detail = {})
 {
     common::text_writer& errors = common::error_console();
     for (const import_finding& finding : result.findings)
@@ -47,9 +48,39 @@ void report(const import_result& result, const std::string& file_name, const std
         errors.put("Error: " + file_name + " " + error.unit + " " + std::to_string(error.at) + ": " + error.what + "\n");
         break;
     case import_error::kind::empty:
-        errors.put("Error: " + file_name + " " + error.what + "\n");
+        errors.put("Error: " + file_name + " " + error.what + detail + "\n");
         break;
     }
+}
+
+// What the log holds of one kind of value: "; BAND im Log: 20M, 40M".
+std::string values_in_log(const char* field, const log_values& values)
+{
+    if (values.seen.empty())
+        return std::string("; kein ") + field + " im Log";
+    std::string text = std::string("; ") + field + " im Log: ";
+    for (const std::string& value : values.seen)
+        text += (&value == &values.seen.front() ? "" : ", ") + value;
+    return values.more ? text + " und weitere" : text;
+}
+
+// Why a selection kept no QSO, in what the log holds where the selection asked.
+std::string nothing_selected(const import_result& result, const qso_selection& selection)
+{
+    if (result.error.what_kind != import_error::kind::empty || result.qsos.read == 0 || result.qsos.selected > 0)
+        return {};
+    const log_contents& contents = result.contents;
+    std::string detail;
+    if (!selection.bands.empty())
+        detail += values_in_log("BAND", contents.bands);
+    if (!selection.modes.empty()) {
+        detail += values_in_log("MODE", contents.modes);
+        if (!contents.submodes.seen.empty())
+            detail += values_in_log("SUBMODE", contents.submodes);
+    }
+    if (selection.confirmed && !contents.confirmation_fields)
+        detail += "; keine Bestaetigung im Log (kein QSL_RCVD, LOTW_QSL_RCVD oder EQSL_QSL_RCVD)";
+    return detail;
 }
 
 std::string qsos_text(std::int64_t count) { return std::to_string(count) + (count == 1 ? " QSO" : " QSOs"); }
@@ -58,25 +89,72 @@ std::string qsos_text(std::int64_t count) { return std::to_string(count) + (coun
 std::string qsos_read(const std::string& file_name, const import_request& request, const qso_counts& qsos)
 {
     return file_name + ": " + qsos_text(qsos.read) +
-           (request.selects() ? ", " + std::to_string(qsos.selected) + " ausgewaehlt" : "");
+           (request.selection.selects() ? ", " + std::to_string(qsos.selected) + " ausgewaehlt" : "");
 }
 
-// Where a log's QSOs went: "log.adi: 2899 QSOs: 0 am eigenen Standort, ...".
-std::string log_summary(const std::string& file_name, const import_request& request, const qso_counts& qsos)
+// Where a log's QSOs went: "log.adi: 2899 QSOs: 0 am eigenen Standort,
+// 2890 nach der Laenderdatei (2890 nach DXCC-Nummer), 9 nicht eingetragen",
+// the QSOs placed by their DXCC field counted where the log has it. Where
+// the country file has no numbers to place them by, a note says so once.
+std::string log_summary(const std::string& file_name, const import_request& request, const qso_counts& qsos,
+                        const country_table* countries, const std::string& country_name)
 {
-    return qsos_read(file_name, request, qsos) + ": " + std::to_string(qsos.own_position) + " am eigenen Standort, " +
-           std::to_string(qsos.by_country) + " nach der Laenderdatei, " + std::to_string(qsos.not_placed) +
-           " nicht eingetragen";
+    const bool numbers_used = countries && countries->numbered && qsos.with_number > 0;
+    std::string summary = qsos_read(file_name, request, qsos) + ": " + std::to_string(qsos.own_position) +
+                          " am eigenen Standort, " + std::to_string(qsos.by_country) + " nach der Laenderdatei" +
+                          (numbers_used ? " (" + std::to_string(qsos.by_number) + " nach DXCC-Nummer)" : "") + ", " +
+                          std::to_string(qsos.not_placed) + " nicht eingetragen";
+    if (countries && !countries->numbered && qsos.with_number > 0)
+        summary += "\nHinweis: " + country_name +
+                   " hat keine DXCC-Nummern, das Feld DXCC der QSOs bleibt unbenutzt (cty.csv hat sie)";
+    return summary;
 }
 
-// How many of the country file's entities a log has worked, and how many it
-// still needs.
-std::string needed_summary(const std::string& file_name, const import_request& request, const qso_counts& qsos,
-                           std::size_t entities, std::size_t needed)
+// How many of the entities an award counts a log has worked, and how many
+// it still needs: DXCC entities where the country file has their numbers,
+// else the file's entries, which a note says once.
+std::string needed_summary(const std::string& file_name, const import_request& request, const import_result& needed,
+                           const country_table& countries, const std::string& country_name)
 {
-    return qsos_read(file_name, request, qsos) + ": " + std::to_string(entities - needed) + " von " +
-           std::to_string(entities) + " Laendern gearbeitet, " + std::to_string(needed) + " noch gesucht" +
-           (qsos.not_placed > 0 ? ", " + qsos_text(qsos.not_placed) + " ohne Land" : "");
+    const qso_counts& qsos = needed.qsos;
+    const std::size_t entities = needed.entities.size(), still_needed = needed.records.size();
+    std::string summary = qsos_read(file_name, request, qsos) + ": " + std::to_string(entities - still_needed) +
+                          " von " + std::to_string(entities) +
+                          (countries.numbered ? " DXCC-Gebieten" : " Laendern") + " gearbeitet, " +
+                          std::to_string(still_needed) + " noch gesucht";
+    if (countries.numbered && qsos.with_number > 0)
+        summary += ", " + qsos_text(qsos.by_number) + " nach DXCC-Nummer";
+    if (qsos.not_placed > 0)
+        summary += ", " + qsos_text(qsos.not_placed) + " ohne Land";
+    if (!countries.numbered)
+        summary += "\nHinweis: " + country_name +
+                   " hat keine DXCC-Nummern: gezaehlt sind ihre Eintraege, nicht die DXCC-Gebiete" +
+                   (qsos.with_number > 0 ? ", und das Feld DXCC der QSOs bleibt unbenutzt" : "") +
+                   " (cty.csv hat die Nummern)";
+    return summary;
+}
+
+// What ADIF's XML form is, and what to do instead.
+const char adx_advice[] = "ADX (ADIF als XML), das nicht gelesen wird: bitte als ADI (.adi) exportieren, das kann "
+                          "jedes Logprogramm, das ADX schreibt";
+
+// Why a file given as a log is none, or nothing where it is one.
+std::optional<std::string> no_log(input_form form)
+{
+    switch (form) {
+    case input_form::adif:
+        return std::nullopt;
+    case input_form::adx:
+        return std::string("ist ") + adx_advice;
+    case input_form::country_dat:
+    case input_form::country_csv:
+        return "ist eine Laenderdatei";
+    case input_form::not_text:
+        return "ist keine Textdatei";
+    case input_form::blank:
+        return "ist leer";
+    }
+    return std::nullopt;
 }
 
 // A file read by the import, with its name; closed where a file that may
@@ -118,22 +196,36 @@ std::optional<input_file> open_input(const std::string& name, const import_reque
     return input;
 }
 
-// The country file for a log: one named must be there; the default is used
-// where it is there, and is closed where it is not.
+// The country file for a log: one named must be there; of the defaults the
+// first that is there is used, and none is open where none is.
 std::optional<input_file> open_country_file(const import_request& request)
 {
     if (request.country_file)
         return open_input(*request.country_file, request);
-    input_file country{default_country_file, common::open_file(default_country_file, common::open_mode::read_stream)};
+    input_file country;
+    for (const char* name : default_country_files) {
+        country = {name, common::open_file(name, common::open_mode::read_stream)};
+        if (country.file.is_open())
+            break;
+    }
     if (country.file.is_open() && !kept_apart(country, request))
         return std::nullopt;
     return country;
 }
 
-// The country file's table, read whole; nothing where it is unusable.
-std::optional<country_table> read_countries(const input_file& country)
+// A file's first bytes read ahead, to tell its form, and handed out again.
+// False where reading them failed, which it reports.
+bool read_start(const input_file& input, common::replay_source& source)
 {
-    common::fd_source source(country.file.get());
+    if (!source.start_failed())
+        return true;
+    common::error_console().put("Error: " + input.name + " konnte nicht vollstaendig gelesen werden\n");
+    return false;
+}
+
+// The country file's table, read whole; nothing where it is unusable.
+std::optional<country_table> read_countries(const input_file& country, common::byte_source& source)
+{
     common::text_reader reader(source);
     country_table table;
     const import_result result = read_country_file(reader, table);
@@ -183,18 +275,28 @@ import_end import_log(const input_file& log, common::replay_source& source, cons
         return import_end::failed;
     std::optional<country_table> countries;
     if (country->file.is_open()) {
-        countries = read_countries(*country);
+        common::fd_source country_file(country->file.get());
+        common::replay_source country_source(country_file, input_sniff_bytes);
+        if (!read_start(*country, country_source))
+            return import_end::failed;
+        const input_form form = input_form_of(country_source.start());
+        if (form == input_form::adif || form == input_form::adx)
+            return wrong_call("--country braucht eine Laenderdatei; " + country->name + " ist ein ADIF-Log" +
+                              (form == input_form::adx ? " (ADX)" : ""));
+        countries = read_countries(*country, country_source);
         if (!countries)
             return import_end::failed;
     } else {
         errors.put(std::string("Hinweis: ohne Laenderdatei werden nur QSOs mit eigenem Standort eingetragen; "
                                "--country DATEI gibt eine an (sonst ") +
-                   default_country_file + ", Debian-Paket hamradio-files)\n");
+                   default_country_files[0] + " oder cty.dat, Debian-Paket hamradio-files)\n");
     }
     const import_result result = read_log_stations(source, countries ? &*countries : nullptr, request.selection);
     // A log read to its end has its summary, also one that placed nothing.
     const bool read = !result.failed() || result.error.what_kind == import_error::kind::empty;
-    report(result, log.name, read ? log_summary(log.name, request, result.qsos) : "");
+    report(result, log.name,
+           read ? log_summary(log.name, request, result.qsos, countries ? &*countries : nullptr, country->name) : "",
+           nothing_selected(result, request.selection));
     if (result.failed())
         return import_end::failed;
     const std::string locator = request.locator.value_or(result.own_locator);
@@ -213,7 +315,7 @@ import_end import_countries(const input_file& country, common::replay_source& so
         return wrong_call("--import " + country.name + " braucht den eigenen LOCATOR");
     if (request.country_file)
         return wrong_call("--country gilt fuer ein ADIF-Log; " + country.name + " ist selbst die Laenderdatei");
-    if (request.selects() && !request.needed_log)
+    if (request.selection.selects() && !request.needed_log)
         return wrong_call("--band, --mode und --confirmed waehlen QSOs eines Logs "
                           "(--import LOG.adi oder --needed LOG.adi)");
     country_table countries;
@@ -224,15 +326,27 @@ import_end import_countries(const input_file& country, common::replay_source& so
         return import_end::failed;
     if (!request.needed_log)
         return write_list(*request.locator, entities.records, request.output);
+    // A file that is no log, or holds no QSO, cannot be what --needed asks for.
     const std::optional<input_file> log = open_input(*request.needed_log, request);
     if (!log)
         return import_end::failed;
-    common::fd_source log_source(log->file.get());
+    common::fd_source log_file(log->file.get());
+    common::replay_source log_source(log_file, input_sniff_bytes);
+    if (!read_start(*log, log_source))
+        return import_end::failed;
+    if (const std::optional<std::string> why = no_log(input_form_of(log_source.start())))
+        return wrong_call("--needed braucht ein ADIF-Log; " + log->name + " " + *why);
     const import_result needed = read_needed_entities(log_source, countries, request.selection);
-    report(needed, log->name,
-           needed.failed() ? ""
-                           : needed_summary(log->name, request, needed.qsos, countries.entities.size(),
-                                            needed.records.size()));
+    if (needed.error.what_kind == import_error::kind::empty && needed.qsos.read == 0)
+        return wrong_call("--needed braucht ein ADIF-Log; " + log->name + " " + needed.error.what);
+    // A log read to its end has its summary; where the selection kept no
+    // QSO, the count of those read.
+    std::string summary;
+    if (!needed.failed())
+        summary = needed_summary(log->name, request, needed, countries, country.name);
+    else if (needed.error.what_kind == import_error::kind::empty)
+        summary = qsos_read(log->name, request, needed.qsos);
+    report(needed, log->name, summary, nothing_selected(needed, request.selection));
     if (needed.failed())
         return import_end::failed;
     return write_list(*request.locator, needed.records, request.output);
@@ -266,13 +380,22 @@ import_end import_station_list(const import_request& request, const common::stan
     if (!input)
         return import_end::failed;
     common::fd_source file_source(input->file.get());
-    common::replay_source source(file_source, adif_sniff_bytes);
-    if (source.start_failed()) {
-        errors.put("Error: " + input->name + " konnte nicht vollstaendig gelesen werden\n");
+    common::replay_source source(file_source, input_sniff_bytes);
+    if (!read_start(*input, source))
         return import_end::failed;
+    switch (input_form_of(source.start())) {
+    case input_form::adx:
+        errors.put("Error: " + input->name + " ist " + adx_advice + "\n");
+        return import_end::failed;
+    case input_form::adif:
+    case input_form::not_text:  // for the log's reader to say where
+        return import_log(*input, source, request);
+    case input_form::country_dat:
+    case input_form::country_csv:
+    case input_form::blank:  // for the country file's reader to say
+        break;
     }
-    return looks_like_adif(source.start()) ? import_log(*input, source, request)
-                                           : import_countries(*input, source, request);
+    return import_countries(*input, source, request);
 }
 
 }  // namespace divaviv

@@ -12,9 +12,11 @@
 
 namespace divaviv {
 
-// Where Debian's package hamradio-files puts the country file: a log's calls
-// are placed by it when no --country names another.
-inline constexpr char default_country_file[] = "/usr/share/hamradio-files/cty.dat";
+// Where Debian's package hamradio-files puts the country file, in both its
+// forms: a log's calls are placed by the first of them that is there when
+// no --country names another, the one with the DXCC numbers first.
+inline constexpr const char* default_country_files[] = {"/usr/share/hamradio-files/cty.csv",
+                                                        "/usr/share/hamradio-files/cty.dat"};
 
 // What --import is asked to do; the names as typed.
 struct import_request {
@@ -24,8 +26,6 @@ struct import_request {
     std::optional<std::string> output;        // none: standard output
     std::optional<std::string> needed_log;
     qso_selection selection;
-
-    bool selects() const { return !selection.band.empty() || !selection.mode.empty() || selection.confirmed; }
 };
 
 // Done, or why not, as each step of the import says it: the step that meets

@@ -86,7 +86,7 @@ import_request import_request_from(const run_options& options)
         .country_file = options.country_file,
         .output = options.output,
         .needed_log = options.needed_log,
-        .selection = {.band = options.band, .mode = options.mode, .confirmed = options.confirmed},
+        .selection = {.bands = options.bands, .modes = options.modes, .confirmed = options.confirmed},
     };
 }
 
@@ -371,24 +371,26 @@ void usage(common::text_writer& console)
                 "                 gelesen wurde\n"
                 "  --import DATEI [LOCATOR]\n"
                 "                 schreibt eine Stationsliste fuer den LOCATOR, aus der\n"
-                "                 Laenderdatei der Logbuecher (cty.dat) oder dem eigenen Log\n"
-                "                 (ADIF, .adi); welches von beiden, sagt der Inhalt. Aus dem\n"
+                "                 Laenderdatei der Logbuecher (cty.csv oder cty.dat) oder dem\n"
+                "                 eigenen Log (ADIF, .adi); welches, sagt der Inhalt. Aus dem\n"
                 "                 Log: eine Station je Rufzeichen und Standort (LAT/LON, sonst\n"
                 "                 GRIDSQUARE); Rufzeichen ohne Standort in allen QSOs kommen\n"
-                "                 nach der Laenderdatei zu ihrem Land, ein Eintrag je Land.\n"
+                "                 nach der Laenderdatei zu ihrem Land, ein Eintrag je Land;\n"
+                "                 mit den DXCC-Nummern der cty.csv gilt das Feld DXCC des QSOs.\n"
                 "                 Ohne LOCATOR gilt das MY_GRIDSQUARE der meisten QSOs des Logs\n"
                 "  --country LAENDERDATEI\n"
-                "                 die Laenderdatei fuer ein Log, sonst\n"
-                "                 ");
-    console.put(default_country_file);
-    console.put(", wo vorhanden\n"
-                "  --output LISTE schreibt die Stationsliste in die Datei LISTE (sonst auf die\n"
+                "                 die Laenderdatei fuer ein Log, sonst die erste vorhandene von\n");
+    for (const char* name : default_country_files)
+        console.put(std::string("                 ") + name + "\n");
+    console.put("  --output LISTE schreibt die Stationsliste in die Datei LISTE (sonst auf die\n"
                 "                 Standardausgabe), und erst wenn sie vollstaendig ist\n"
                 "  --needed LOG.adi\n"
                 "                 mit --import LAENDERDATEI: nur die Laender, zu denen noch\n"
-                "                 kein QSO des Logs gehoert\n"
-                "  AUSWAHL        nur die QSOs, fuer die alles Angegebene gilt:\n"
-                "  --band BAND    BAND, etwa 20m\n"
+                "                 kein QSO des Logs gehoert; mit den Nummern der cty.csv die\n"
+                "                 DXCC-Gebiete (ein QSO mit Sizilien zaehlt fuer Italien)\n"
+                "  AUSWAHL        nur die QSOs, fuer die alles Angegebene gilt; von mehreren\n"
+                "                 Baendern oder Betriebsarten genuegt eine:\n"
+                "  --band BAND    BAND, etwa 20m (--band 20m --band 40m: beide Baender)\n"
                 "  --mode ART     MODE oder SUBMODE, etwa FT8 oder FT4\n"
                 "  --confirmed    bestaetigt: QSL_RCVD, LOTW_QSL_RCVD oder EQSL_QSL_RCVD ist Y\n"
                 "                 oder V\n"
@@ -397,9 +399,10 @@ void usage(common::text_writer& console)
                 "Beispiel: DIVAVIV --import log.adi --output LOG.DAT\n"
                 "          DIVAVIV LOG.DAT LOG.ERG --map log.svg\n"
                 "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
-                "Kopfzeile oder Laenderdatei nicht auswertbar, Standardausgabe nicht\n"
-                "schreibbar, mit --strict Zeilen nicht wie geschrieben gelesen; 2 Aufruf falsch\n"
-                "(auch: LOCATOR fehlt und das Log nennt kein MY_GRIDSQUARE).\n");
+                "Kopfzeile oder Laenderdatei nicht auswertbar, kein QSO ausgewaehlt,\n"
+                "Standardausgabe nicht schreibbar, mit --strict Zeilen nicht wie geschrieben\n"
+                "gelesen; 2 Aufruf falsch (auch: LOCATOR fehlt und das Log nennt kein\n"
+                "MY_GRIDSQUARE; --needed nennt kein ADIF-Log mit QSOs; --country kein Log).\n");
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments, ut
             break;
         case band_option:
         case mode_option:
-            (option == band_option ? options.band : options.mode) = value;
+            (option == band_option ? options.bands : options.modes).emplace_back(value);
             break;
         default:
             for (const auto& [text_option, member] : text_options)
@@ -122,7 +122,7 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments, ut
     const bool map_only_options = options.map_radius_km || options.map_title || options.map_time ||
                                   options.map_grid || options.map_paper || options.map_unit == distance_unit::miles;
     const bool import_options = options.country_file || options.output || options.needed_log ||
-                                !options.band.empty() || !options.mode.empty() || options.confirmed;
+                                !options.bands.empty() || !options.modes.empty() || options.confirmed;
     if (options.what == run_options::task::import) {
         // Whether LOCATOR may be left out, the file's content tells.
         if (options.names.empty() || options.names.size() > 2)

@@ -29,7 +29,7 @@ struct run_options {
     std::optional<std::string> country_file;
     std::optional<std::string> output;      // none: standard output
     std::optional<std::string> needed_log;  // the entities that this log still needs
-    std::string band, mode;                 // empty: any
+    std::vector<std::string> bands, modes;  // each given, any of them; none: any
     bool confirmed = false;
     std::vector<std::string_view> names;  // in order; views into the arguments
     // Not empty when the command line cannot be used: the message for it.

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The country-file reader over any bytes, read in pieces of any size: it
-// never fails in the middle of a record, every record it gives is a
-// station-list line that the conversion reads exactly as it was meant, and
-// every alias it keeps places its own call: an exact call by rule 1, a
-// prefix without '/' as the longest prefix of itself.
+// The country-file reader over any bytes, of either form, read in pieces
+// of any size: it never fails in the middle of a record, every record it
+// gives is a station-list line that the conversion reads exactly as it was
+// meant, every alias it keeps places its own call (an exact call by rule 1,
+// a prefix without '/' as the longest prefix of itself, but for KG4's own
+// rule), and each DXCC number stands at one entry of that number.
 #include "call_lookup.h"
 #include "country_file.h"
 #include "fuzz_check.h"
@@ -49,6 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (char c : record)
             FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != '\x7F' && c != ';');
     }
+    // With numbers, each stands at an entry of its own, one without '*' where it has one.
+    for (std::size_t e = 0; e < table.entities.size(); ++e) {
+        const divaviv::country_entity& entity = table.entities[e];
+        FUZZ_CHECK(table.numbered ? entity.dxcc >= 1 && entity.dxcc <= 999 : entity.dxcc == 0);
+        const std::size_t counting = table.counting_entry(e);
+        FUZZ_CHECK(table.numbered ? table.entities[counting].dxcc == entity.dxcc : counting == e);
+        FUZZ_CHECK(table.counting_entry(counting) == counting);
+        FUZZ_CHECK(!table.entities[counting].counts_for_other_awards_only() || entity.counts_for_other_awards_only());
+    }
+    FUZZ_CHECK(table.counted_entities() <= table.entities.size() &&
+               (table.numbered || table.counted_entities() == table.entities.size()));
     auto same = [](const std::optional<divaviv::call_entity>& found, const divaviv::call_entity& alias) {
         return found && found->entity == alias.entity && found->cq_zone == alias.cq_zone &&
                found->itu_zone == alias.itu_zone;
@@ -59,7 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const auto& [prefix, alias] : table.prefixes) {
         FUZZ_CHECK(alias.entity < table.entities.size() && !prefix.empty());
-        if (prefix.find('/') == std::string::npos && !table.exact_calls.count(prefix))
+        // A call of KG4 with more after it is placed by its suffix, not as the file says.
+        const bool kg4_rule = prefix.starts_with("KG4") && prefix.size() > 3;
+        if (prefix.find('/') == std::string::npos && !table.exact_calls.count(prefix) && !kg4_rule)
             FUZZ_CHECK(same(divaviv::find_call_entity(table, prefix), alias));
     }
     return 0;

@@ -22,7 +22,8 @@ using testing_support::split;
 using testing_support::write_file;
 
 const fs::path fixtures = fs::path(SOURCE_DIR) / "tests" / "data";
-const std::string default_country_file = "/usr/share/hamradio-files/cty.dat";  // Debian package hamradio-files
+// Debian's package hamradio-files, both forms, the one with DXCC numbers first.
+const std::string default_country_files[] = {"/usr/share/hamradio-files/cty.csv", "/usr/share/hamradio-files/cty.dat"};
 
 class AdifImport : public testing_support::program_test {
 protected:
@@ -129,6 +130,24 @@ TEST_F(AdifImport, TellsALogFromACountryFileByItsContent)
     EXPECT_EQ(countries.exit_status, 0) << countries.errors;
     expect_bytes("My QTH : JO62QM\r\n3A:Monaco:14:43.73:7.40:27\r\n", countries.output);
 
+    // The country file's other form, as the import of a country file and as
+    // the country file of a log.
+    write_file(dir / "cty.csv", read_file(fixtures / "country" / "cty.csv"));
+    auto from_csv = run({"--import", "cty.csv", "JO62QM"});
+    EXPECT_EQ(from_csv.exit_status, 0) << from_csv.errors;
+    expect_bytes(run({"--import", "cty.dat", "JO62QM"}).output, from_csv.output);
+    copy_fixture("mixed_grids", "mixed.adi");
+    auto with_csv = run({"--import", "mixed.adi", "JO62QM", "--country", "cty.csv"});
+    EXPECT_EQ(with_csv.exit_status, 0) << with_csv.errors;
+    expect_bytes(run({"--import", "mixed.adi", "JO62QM", "--country", "cty.dat"}).output, with_csv.output);
+
+    // Zeros are no text: the first ends the reading.
+    write_file(dir / "zeros.adi", std::string(1 << 20, '\0'));
+    auto zeros = run({"--import", "zeros.adi", "JO62QM", "--country", "cty.dat"});
+    EXPECT_EQ(zeros.exit_status, 1);
+    EXPECT_EQ(zeros.output, "");
+    expect_bytes("Error: zeros.adi Byte 0: NUL-Byte ausserhalb eines Feldes: keine Textdatei\r\n", zeros.errors);
+
     // A free-text header runs past the first 4 KiB (a report that lists
     // its query, say), in many lines or in one: still a log.
     std::string lines, line;
@@ -148,7 +167,7 @@ TEST_F(AdifImport, TellsALogFromACountryFileByItsContent)
                        {.address_space_limit = PROGRAMS_SANITIZED ? 0 : std::size_t{32} << 20});
     EXPECT_EQ(endless.exit_status, 1);
     expect_bytes("endless.adi: 0 QSOs: 0 am eigenen Standort, 0 nach der Laenderdatei, 0 nicht eingetragen\r\n"
-                 "Error: endless.adi enthaelt keinen Standort\r\n",
+                 "Error: endless.adi enthaelt kein QSO\r\n",
                  endless.errors);
 }
 
@@ -264,12 +283,93 @@ TEST_F(AdifImport, SelectsTheQsosByBandModeAndConfirmation)
     expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 0 am eigenen Standort, 2 nach der Laenderdatei, 0 nicht "
                  "eingetragen\r\n",
                  result.errors);
-    result = run({"--import", "lotw.adi", "JO62QM", "--country", "cty.dat", "--band", "6m"});
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.output, "");
-    expect_bytes("lotw.adi: 16 QSOs, 0 ausgewaehlt: 0 am eigenen Standort, 0 nach der Laenderdatei, 0 nicht "
-                 "eingetragen\r\nError: lotw.adi enthaelt keinen Standort\r\n",
-                 result.errors);
+}
+
+// A band or mode given twice is an alternative; a selection that keeps no
+// QSO says what the log holds, exit status 1 and nothing written, for the
+// log's list and for the needed entities alike.
+TEST_F(AdifImport, SaysWhatTheSelectionKept)
+{
+    copy_fixture("lotw_report", "lotw.adi");
+    copy_fixture("digital_mode", "digital.adi");  // as a digital-mode program writes it: no confirmations
+    const std::string nothing_in_digital = "digital.adi: 3 QSOs, 0 ausgewaehlt: 0 am eigenen Standort, 0 nach der "
+                                           "Laenderdatei, 0 nicht eingetragen\r\n";
+    const std::string no_confirmation =
+        "keine Bestaetigung im Log (kein QSL_RCVD, LOTW_QSL_RCVD oder EQSL_QSL_RCVD)";
+    const std::string dat_note =
+        "Hinweis: cty.dat hat keine DXCC-Nummern: gezaehlt sind ihre Eintraege, nicht die DXCC-Gebiete (cty.csv hat "
+        "die Nummern)\r\n";
+    struct selection_case {
+        std::vector<std::string> arguments;
+        int exit_status;
+        std::string errors;
+        std::size_t lines;  // of the list written
+    };
+    const selection_case cases[] = {
+        {{"--import", "lotw.adi", "JO62QM", "--country", "cty.dat", "--band", "20m", "--band", "40m"},
+         0,
+         "Warnung: lotw.adi QSO 11 (DL1ABC/MM): kein Standort (LAT/LON, GRIDSQUARE)\r\n"
+         "lotw.adi: 16 QSOs, 12 ausgewaehlt: 0 am eigenen Standort, 11 nach der Laenderdatei, 1 nicht "
+         "eingetragen\r\n",
+         8},
+        {{"--import", "lotw.adi", "JO62QM", "--country", "cty.dat", "--mode", "ft4", "--mode=CW", "--band", "20m"},
+         0,
+         "Warnung: lotw.adi QSO 11 (DL1ABC/MM): kein Standort (LAT/LON, GRIDSQUARE)\r\n"
+         "lotw.adi: 16 QSOs, 4 ausgewaehlt: 0 am eigenen Standort, 3 nach der Laenderdatei, 1 nicht "
+         "eingetragen\r\n",
+         4},
+        {{"--import", "lotw.adi", "JO62QM", "--country", "cty.dat", "--band", "6m", "--band", "2m"},
+         1,
+         "lotw.adi: 16 QSOs, 0 ausgewaehlt: 0 am eigenen Standort, 0 nach der Laenderdatei, 0 nicht eingetragen\r\n"
+         "Error: lotw.adi enthaelt keine ausgewaehlten QSOs; BAND im Log: 20M, 40M, 15M, 17M, 80M\r\n",
+         0},
+        {{"--import", "digital.adi", "--country", "cty.dat", "--mode", "CW"},
+         1,
+         nothing_in_digital + "Error: digital.adi enthaelt keine ausgewaehlten QSOs; MODE im Log: FT8, MFSK; SUBMODE "
+                              "im Log: FT4\r\n",
+         0},
+        {{"--import", "digital.adi", "--country", "cty.dat", "--confirmed"},
+         1,
+         nothing_in_digital + "Error: digital.adi enthaelt keine ausgewaehlten QSOs; " + no_confirmation + "\r\n",
+         0},
+        {{"--import", "digital.adi", "--country", "cty.dat", "--band", "20M", "--confirmed"},
+         1,
+         nothing_in_digital + "Error: digital.adi enthaelt keine ausgewaehlten QSOs; BAND im Log: 30M, 40M, 20M; " +
+             no_confirmation + "\r\n",
+         0},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "lotw.adi", "--band", "20m", "--band", "40m"},
+         0,
+         "lotw.adi: 16 QSOs, 12 ausgewaehlt: 7 von 16 Laendern gearbeitet, 9 noch gesucht, 1 QSO ohne Land\r\n" +
+             dat_note,
+         10},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "digital.adi", "--confirmed"},
+         1,
+         "digital.adi: 3 QSOs, 0 ausgewaehlt\r\nError: digital.adi enthaelt keine ausgewaehlten QSOs; " +
+             no_confirmation + "\r\n",
+         0},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "lotw.adi", "--band", "6m"},
+         1,
+         "lotw.adi: 16 QSOs, 0 ausgewaehlt\r\nError: lotw.adi enthaelt keine ausgewaehlten QSOs; BAND im Log: 20M, "
+         "40M, 15M, 17M, 80M\r\n",
+         0},
+    };
+    for (const selection_case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        SCOPED_TRACE(shown);
+        fs::remove(dir / "LIST.DAT");
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--output", "LIST.DAT"});
+        auto result = run(arguments);
+        EXPECT_EQ(result.exit_status, c.exit_status);
+        EXPECT_EQ(result.output, "");
+        expect_bytes(c.errors, result.errors);
+        if (c.lines == 0)
+            EXPECT_FALSE(fs::exists(dir / "LIST.DAT"));
+        else
+            EXPECT_EQ(split(read_file(dir / "LIST.DAT"), '\n').size(), c.lines);
+    }
 }
 
 TEST_F(AdifImport, ListsTheEntitiesTheLogStillNeeds)
@@ -283,15 +383,18 @@ TEST_F(AdifImport, ListsTheEntitiesTheLogStillNeeds)
                  "EA:Spain:14:40.37:-4.88:37\r\n"
                  "9A:Croatia:15:45.18:15.30:28\r\n"
                  "4X:Israel:20:31.32:34.82:39\r\n"
-                 "DL:Fed. Rep. of Germany:14:51.00:10.00:28\r\n",
+                 "DL:Fed. Rep. of Germany:14:51.00:10.00:28\r\n"
+                 "KG4:Guantanamo Bay:8:20.00:-75.00:11\r\n",
                  result.output);
-    expect_bytes("lotw.adi: 16 QSOs: 9 von 15 Laendern gearbeitet, 6 noch gesucht, 1 QSO ohne Land\r\n",
+    const std::string note = "Hinweis: cty.dat hat keine DXCC-Nummern: gezaehlt sind ihre Eintraege, nicht die "
+                             "DXCC-Gebiete (cty.csv hat die Nummern)\r\n";
+    expect_bytes("lotw.adi: 16 QSOs: 9 von 16 Laendern gearbeitet, 7 noch gesucht, 1 QSO ohne Land\r\n" + note,
                  result.errors);
     result = run({"--import", "cty.dat", "JO62QM", "--needed", "lotw.adi", "--band", "40M", "--confirmed"});
     EXPECT_EQ(result.exit_status, 0);
-    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 2 von 15 Laendern gearbeitet, 13 noch gesucht\r\n",
+    expect_bytes("lotw.adi: 16 QSOs, 2 ausgewaehlt: 2 von 16 Laendern gearbeitet, 14 noch gesucht\r\n" + note,
                  result.errors);
-    EXPECT_EQ(split(result.output, '\n').size(), 14u);
+    EXPECT_EQ(split(result.output, '\n').size(), 15u);
 
     // What the command line asks cannot be done with these files.
     const std::string usage = "Aufruf: DIVAVIV";
@@ -317,6 +420,66 @@ TEST_F(AdifImport, ListsTheEntitiesTheLogStillNeeds)
     }
 }
 
+// Files that are not what the command asks for are named as what they are;
+// a file given to --needed that is no log, or holds no QSO, is a wrong call
+// (exit status 2); and nothing is written.
+TEST_F(AdifImport, NamesAFileThatIsNotWhatTheCommandNeeds)
+{
+    copy_fixture("lotw_report", "lotw.adi");
+    write_file(dir / "cty.csv", read_file(fixtures / "country" / "cty.csv"));
+    write_file(dir / "log.adx", read_file(fixtures / "adif" / "xml_form.adx"));
+    write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\nDL:Germany:14:51.0:10.0:28\r\n");
+    write_file(dir / "MAIL.MAI", "\x01" + std::string(34, 'h') + "000056 hhhh\r\nDie Nachricht.\r\n\x1A");
+    write_file(dir / "zeros.bin", std::string(5000, '\0'));
+    write_file(dir / "no_records.adi", "<ADIF_VER:5>3.1.4<EOH>\r\n<EOR>\r\n<EOR>\r\n");
+    const std::string needs_a_log = "Error: --needed braucht ein ADIF-Log; ";
+    const std::string adx = "ADX (ADIF als XML), das nicht gelesen wird: bitte als ADI (.adi) exportieren, das kann "
+                            "jedes Logprogramm, das ADX schreibt";
+    struct file_case {
+        std::vector<std::string> arguments;
+        int exit_status;
+        std::string error;  // the first line of standard error
+    };
+    const file_case cases[] = {
+        {{"--import", "cty.dat", "JO62QM", "--needed", "cty.csv"}, 2, needs_a_log + "cty.csv ist eine Laenderdatei"},
+        {{"--import", "cty.csv", "JO62QM", "--needed", "cty.dat"}, 2, needs_a_log + "cty.dat ist eine Laenderdatei"},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "log.adx"}, 2, needs_a_log + "log.adx ist " + adx},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "VUR.DAT"}, 2, needs_a_log + "VUR.DAT enthaelt kein QSO"},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "MAIL.MAI"}, 2, needs_a_log + "MAIL.MAI enthaelt kein QSO"},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "/dev/null"}, 2, needs_a_log + "/dev/null ist leer"},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "zeros.bin"}, 2, needs_a_log + "zeros.bin ist keine Textdatei"},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "no_records.adi"}, 2,
+         needs_a_log + "no_records.adi enthaelt kein QSO"},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "no_records.adi", "--band", "20m"}, 2,
+         needs_a_log + "no_records.adi enthaelt kein QSO"},
+        {{"--import", "lotw.adi", "JO62QM", "--country", "lotw.adi"}, 2,
+         "Error: --country braucht eine Laenderdatei; lotw.adi ist ein ADIF-Log"},
+        {{"--import", "lotw.adi", "JO62QM", "--country", "log.adx"}, 2,
+         "Error: --country braucht eine Laenderdatei; log.adx ist ein ADIF-Log (ADX)"},
+        {{"--import", "log.adx", "JO62QM", "--country", "cty.dat"}, 1, "Error: log.adx ist " + adx},
+        {{"--import", "log.adx", "JO62QM"}, 1, "Error: log.adx ist " + adx},
+        {{"--import", "VUR.DAT", "JO62QM", "--country", "cty.dat"}, 1, "Error: VUR.DAT enthaelt kein QSO"},
+    };
+    for (const file_case& c : cases) {
+        std::string shown;
+        for (const std::string& argument : c.arguments)
+            shown += argument + " ";
+        SCOPED_TRACE(shown);
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--output", "LIST.DAT"});
+        auto result = run(arguments);
+        EXPECT_EQ(result.exit_status, c.exit_status);
+        EXPECT_EQ(result.output, "");
+        std::vector<std::string> lines = split(result.errors, '\n');
+        ASSERT_FALSE(lines.empty());
+        const std::string message = c.exit_status == 2 ? lines.front() : lines.back();
+        EXPECT_EQ(message, c.error);
+        // A wrong call ends with the usage lines.
+        EXPECT_EQ(result.errors.find("\r\nAufruf: DIVAVIV") != std::string::npos, c.exit_status == 2) << result.errors;
+        EXPECT_FALSE(fs::exists(dir / "LIST.DAT"));
+    }
+}
+
 TEST_F(AdifImport, TakesTheOwnLocatorFromTheLog)
 {
     copy_fixture("mixed_grids", "log.adi");
@@ -338,16 +501,18 @@ TEST_F(AdifImport, TakesTheOwnLocatorFromTheLog)
     EXPECT_FALSE(fs::exists(dir / "LOG.DAT"));
 }
 
-// Without --country the Debian country file is used where it is installed;
-// where it is not, the import places what has a position and says once how
-// to give a country file.
+// Without --country the Debian country file is used where it is installed,
+// its form with DXCC numbers (cty.csv) before cty.dat; where neither is,
+// the import places what has a position and says once how to give one.
 TEST_F(AdifImport, TakesTheDebianCountryFileWhereThereIsOne)
 {
-    copy_fixture("mixed_grids", "log.adi");
+    copy_fixture("lotw_dxcc", "log.adi");
     auto result = run({"--import", "log.adi", "JO62QM"});
     EXPECT_EQ(result.exit_status, 0);
-    if (fs::exists(default_country_file)) {
-        auto with_it = run({"--import", "log.adi", "JO62QM", "--country", default_country_file});
+    const auto installed = std::find_if(std::begin(default_country_files), std::end(default_country_files),
+                                        [](const std::string& file) { return fs::exists(file); });
+    if (installed != std::end(default_country_files)) {
+        auto with_it = run({"--import", "log.adi", "JO62QM", "--country", *installed});
         EXPECT_EQ(result.output, with_it.output);
         EXPECT_EQ(result.errors, with_it.errors);
         EXPECT_NE(result.output.find("Rufzeichen, "), std::string::npos);
@@ -355,7 +520,8 @@ TEST_F(AdifImport, TakesTheDebianCountryFileWhereThereIsOne)
         EXPECT_EQ(result.output.find("Rufzeichen, "), std::string::npos);
         EXPECT_TRUE(result.errors.starts_with("Hinweis: ohne Laenderdatei werden nur QSOs mit eigenem Standort "
                                               "eingetragen; --country DATEI gibt eine an (sonst " +
-                                              default_country_file + ", Debian-Paket hamradio-files)\r\n"));
+                                              default_country_files[0] +
+                                              " oder cty.dat, Debian-Paket hamradio-files)\r\n"));
     }
 }
 

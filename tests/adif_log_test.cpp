@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -215,13 +216,96 @@ TEST(AdifLog, ValuesLongerThanTheBufferStream)
 
 TEST(AdifLog, TakesLogsJoinedOneAfterAnother)
 {
-    // The second log's header fields are no QSO; an <EOR> without fields is one.
+    // The second log's header fields are no QSO.
     const std::string log_text = fixture("header.adi") + "Second log\r\n<PROGRAMID:5>OTHER<CALL:6>DL0ABC<EOH>" +
                                  "<EOR><CALL:5>F6ABC<GRIDSQUARE:4>JN18<EOR>\x1A";
     read_log log = read(log_text);
     EXPECT_EQ(log.qsos, (std::vector<std::string>{"1 CALL=F5ABC GRIDSQUARE=JN18 CQZ=14 ITUZ=27 QTH=Paris",
-                                                  "2 CALL=G4ABC GRIDSQUARE=IO91wm CQZ=14 ITUZ=27 NAME=John", "3",
-                                                  "4 CALL=F6ABC GRIDSQUARE=JN18"}));
+                                                  "2 CALL=G4ABC GRIDSQUARE=IO91wm CQZ=14 ITUZ=27 NAME=John",
+                                                  "3 CALL=F6ABC GRIDSQUARE=JN18"}));
+}
+
+// An <EOR> that ends no field, as some exporters write one after the
+// header or two in a row, ends no QSO; a field of any name makes one.
+TEST(AdifLog, ARecordWithoutAFieldIsNoQso)
+{
+    struct record_case {
+        std::string log;
+        std::vector<std::string> qsos;
+    };
+    const record_case cases[] = {
+        {"<EOR>", {}},
+        {"<eor><EOR>\r\n<Eor>", {}},
+        {"<ADIF_VER:5>3.1.4<EOH>\r\n<EOR>\r\n", {}},
+        {"<CALL:4>W1AW<EOR><EOR>\r\n<EOR><CALL:4>K1AB<EOR>", {"1 CALL=W1AW", "2 CALL=K1AB"}},
+        {"<CALL:4>W1AW<EOR>text <APP_X> between<EOR>", {"1 CALL=W1AW"}},
+        {"<QSO_DATE:8>20240101<EOR>", {"1"}},
+        {"<CALL:0><EOR>", {"1 CALL="}},
+    };
+    for (const record_case& c : cases) {
+        SCOPED_TRACE(c.log);
+        read_log log = read(c.log);
+        EXPECT_EQ(log.error.what_kind, import_error::kind::none);
+        EXPECT_EQ(log.qsos, c.qsos);
+    }
+}
+
+// A NUL is no text: outside a field's data it ends the reading at its byte
+// (a file saved as UTF-16, a device that gives zeros for ever). Inside a
+// field's data it is a byte like any other.
+TEST(AdifLog, ANulOutsideAFieldsDataEndsTheReading)
+{
+    struct nul_case {
+        std::string log;
+        std::int64_t byte;  // -1: no error
+    };
+    const std::string nul(1, '\0');
+    const nul_case cases[] = {
+        {nul + "<CALL:4>W1AW<EOR>", 0},
+        {"<CALL:4>W1AW<EOR>" + nul, 17},
+        {"Exported" + nul + "<EOH><CALL:4>W1AW<EOR>", 8},
+        {"<CALL:4>W1AW" + nul + "<EOR>", 12},
+        {"<CALL" + nul + ":4>W1AW<EOR>", 5},
+        {"<CALL:4>W1AW<EOR" + nul + ">", 16},
+        {"\xFF\xFE<" + nul + "C" + nul + "A" + nul + "L" + nul + "L" + nul, 3},  // UTF-16 with its byte-order mark
+        {"<CALL:4>W1AW<NOTES:3>a" + nul + "b<EOR>", -1},
+    };
+    for (const nul_case& c : cases) {
+        SCOPED_TRACE(c.byte);
+        read_log log = read(c.log);
+        if (c.byte < 0) {
+            EXPECT_EQ(log.error.what_kind, import_error::kind::none);
+            EXPECT_EQ(log.qsos, std::vector<std::string>{"1 CALL=W1AW"});
+            continue;
+        }
+        EXPECT_EQ(log.error.what_kind, import_error::kind::syntax);
+        EXPECT_EQ(log.error.at, c.byte);
+        EXPECT_EQ(log.error.what, "NUL-Byte ausserhalb eines Feldes: keine Textdatei");
+    }
+}
+
+// A source of zeros without end, as /dev/zero is: the reading stops at the
+// first byte, having read no more than one buffer.
+TEST(AdifLog, StopsAtOnceOnZerosWithoutEnd)
+{
+    class zeros final : public common::byte_source {
+    public:
+        std::ptrdiff_t read(char* buffer, std::size_t size) override
+        {
+            if (given >= std::size_t{1} << 30)
+                return 0;  // an end all the same, so that a reader that goes on still returns
+            std::fill(buffer, buffer + size, '\0');
+            given += size;
+            return static_cast<std::ptrdiff_t>(size);
+        }
+        std::size_t given = 0;
+    } source;
+    qso_list list;
+    const import_error error = read_adif_qsos(source, list);
+    EXPECT_EQ(error.what_kind, import_error::kind::syntax);
+    EXPECT_EQ(error.at, 0);
+    EXPECT_LE(source.given, std::size_t{1} << 17);
+    EXPECT_TRUE(list.qsos.empty());
 }
 
 // A record that lost its <EOR> would merge two QSOs: a field read a second
@@ -257,36 +341,6 @@ TEST(AdifLog, ReportsAReadError)
         testing_support::piecewise_source source(log_text, 7, fail_at);
         EXPECT_EQ(read_from(source).error.what_kind, import_error::kind::unreadable) << fail_at;
     }
-}
-
-TEST(AdifLog, ToldFromACountryFileByItsContent)
-{
-    EXPECT_TRUE(looks_like_adif(fixture("header.adi")));
-    EXPECT_TRUE(looks_like_adif(fixture("no_header.adi")));
-    EXPECT_TRUE(looks_like_adif(fixture("lotw_report.adi")));
-    EXPECT_TRUE(looks_like_adif("\xEF\xBB\xBF\r\n<call:5>F5ABC"));
-    EXPECT_TRUE(looks_like_adif("exported by a logger\n<eoh>"));
-    EXPECT_TRUE(looks_like_adif("<ADIF_VER:5>3.1.4"));
-    EXPECT_FALSE(looks_like_adif("Sov Mil Order of Malta:   15:  28:  EU:   41.90:   -12.43:    -1.0:  1A:\r\n"
-                                 "    1A;\r\n"));
-    EXPECT_FALSE(looks_like_adif("\xEF\xBB\xBF\r\n \r\nMonaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A:"));
-    // Alias lines may give a station its own zones and position.
-    EXPECT_FALSE(looks_like_adif("United States:            05:  08:  NA:   37.53:    91.67:     5.0:  K:\n"
-                                 "    =W1AW(5)[8]<41.71/72.73>,<-1.5/2>,K;\n"));
-    // A damaged entity line is still for the country file to report.
-    EXPECT_FALSE(looks_like_adif("Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  3A\n"));
-    EXPECT_FALSE(looks_like_adif("Monaco:  14:  27:  EU:   43.73:    -7.40:    -1.0:  " + std::string(5000, 'x')));
-    EXPECT_FALSE(looks_like_adif(""));
-    EXPECT_FALSE(looks_like_adif("\r\n\r\n"));
-
-    // A free-text header, however long, before the first field.
-    std::string header;
-    while (header.size() < 2 * adif_sniff_bytes)
-        header += "Logbook of the World report, query: QSL only\r\n";
-    EXPECT_TRUE(looks_like_adif(std::string_view(header).substr(0, adif_sniff_bytes)));
-    EXPECT_TRUE(looks_like_adif(std::string(adif_sniff_bytes, 'x')));  // a single line of it
-    EXPECT_TRUE(looks_like_adif("a < b, <:5>, <5:5>, <CALL:x"));
-    EXPECT_TRUE(looks_like_adif("<CALL:"));
 }
 
 }  // namespace

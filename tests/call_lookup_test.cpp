@@ -94,6 +94,51 @@ TEST(CallLookup, PlacesCallsByTheRulesInTheirOrder)
     }
 }
 
+// KG4 is Guantanamo Bay's prefix, and the United States' for calls of
+// its fourth area with a suffix of one or three letters: only KG4AA to
+// KG4ZZ are in Guantanamo, unless the country file lists the call.
+TEST(CallLookup, PlacesKg4CallsByTheLengthOfTheirSuffix)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"KG4AA", "KG4"},
+        {"kg4zz", "KG4"},
+        {"KG4AB/P", "KG4"},
+        {"KG4AB/QRP", "KG4"},
+        {"KG4ABC", "K"},
+        {"KG4LKY", "K"},
+        {"KG4W", "K"},
+        {"KG4W/P", "K"},
+        {"KG4ABCD", "K"},
+        {"KG4ABC/4", "K"},
+        {"KG4AB/4", "KG4"},
+        {"KG4AB/1", "K"},  // KG1AB
+        // Listed calls keep the file's answer.
+        {"KG4AC", "KG4"},
+        {"KG44WW", "KG4"},
+        {"KG44WW/P", "KG4"},
+        // KG4 as the prefix of another call's location.
+        {"KG4/W1ABC", "KG4"},
+        {"W1ABC/KG4", "KG4"},
+        {"KG4/W1ABC/P", "KG4"},
+    };
+    for (const std::string country : {"cty.dat", "cty.csv"}) {
+        const std::string bytes = testing_support::file_bytes(std::string(COUNTRY_FIXTURES) + "/" + country);
+        common::memory_source source(bytes);
+        common::text_reader reader(source);
+        country_table table;
+        ASSERT_FALSE(read_country_file(reader, table).failed());
+        for (const auto& [call, tag] : cases) {
+            SCOPED_TRACE(country + " " + call);
+            std::optional<call_entity> found = find_call_entity(table, call);
+            ASSERT_TRUE(found.has_value());
+            const country_entity& entity = table.entities[found->entity];
+            EXPECT_EQ(entity.tag, tag);
+            EXPECT_EQ(found->cq_zone, entity.cq_zone);
+            EXPECT_EQ(found->itu_zone, entity.itu_zone);
+        }
+    }
+}
+
 TEST(CallLookup, AVeryLongCallIsLookedUpByItsStart)
 {
     const std::string call = "DL" + std::string(65536, '1');

@@ -19,6 +19,7 @@ namespace {
 std::string fixture(const std::string& name) { return testing_support::adif_fixture(name); }
 
 const country_table* countries() { return &testing_support::fixture_countries(); }
+const country_table* numbered_countries() { return &testing_support::numbered_fixture_countries(); }
 
 // Findings as main shows them, without the file name.
 std::vector<std::string> shown(const import_result& result)
@@ -276,13 +277,24 @@ TEST(LogStations, KeepsTheFirstTwentyFindingsAndCountsTheRest)
     EXPECT_EQ(result.records, std::vector<std::string>{"W1AW:W1AW:0:41.5000:-73.0000:0"});
 }
 
+// Nothing to write: a log without a QSO (another file of the station, or
+// one whose records hold no field), and one whose QSOs have no position.
 TEST(LogStations, SaysWhenNothingHasAPosition)
 {
-    for (const std::string log_text : {"", "just text\n", "<ADIF_VER:5>3.1.4<EOH>", "<CALL:5>F5ABC<EOR>"}) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "enthaelt kein QSO"},
+        {"just text\n", "enthaelt kein QSO"},
+        {"My QTH : JO62QM\r\nDL:Germany:14:51.0:10.0:28\r\n", "enthaelt kein QSO"},
+        {"<ADIF_VER:5>3.1.4<EOH>", "enthaelt kein QSO"},
+        {"<ADIF_VER:5>3.1.4<EOH><EOR><EOR>", "enthaelt kein QSO"},
+        {"<CALL:5>F5ABC<EOR>", "enthaelt keinen Standort"},
+        {"<CALL:8>F5ABC/MM<EOR>", "enthaelt keinen Standort"},
+    };
+    for (const auto& [log_text, what] : cases) {
         for (const country_table* table : {static_cast<const country_table*>(nullptr), countries()}) {
             import_result result = read(log_text, table);
             EXPECT_EQ(result.error.what_kind, import_error::kind::empty) << log_text;
-            EXPECT_EQ(result.error.what, "enthaelt keinen Standort");
+            EXPECT_EQ(result.error.what, what) << log_text;
             EXPECT_TRUE(result.records.empty());
         }
     }
@@ -420,7 +432,7 @@ TEST(LogStations, SelectsByBandModeAndConfirmation)
             names.push_back(record.substr(0, record.find(':', record.find(':') + 1)));
         return names;
     };
-    import_result result = read(log_text, countries(), {"20m", "", false});
+    import_result result = read(log_text, countries(), {.bands = {"20m"}});
     EXPECT_EQ(tags(result), (std::vector<std::string>{"VK:Australia (1 Rufzeichen, 1 QSO)",
                                                      "VK9N:Norfolk Island (1 Rufzeichen, 1 QSO)",
                                                      "EA8:Canary Islands (1 Rufzeichen, 1 QSO)",
@@ -430,22 +442,22 @@ TEST(LogStations, SelectsByBandModeAndConfirmation)
     EXPECT_EQ(counted(result.qsos), (std::vector<std::int64_t>{16, 9, 0, 8, 1}));
     // FT4 is a submode of MFSK: either names it.
     for (const char* mode : {"ft4", "MFSK"}) {
-        result = read(log_text, countries(), {"", mode, false});
+        result = read(log_text, countries(), {.modes = {mode}});
         EXPECT_EQ(tags(result), std::vector<std::string>{"I:Italy (1 Rufzeichen, 1 QSO)"}) << mode;
     }
-    result = read(log_text, countries(), {"20M", "FT8", false});
+    result = read(log_text, countries(), {.bands = {"20M"}, .modes = {"FT8"}});
     EXPECT_EQ(tags(result), (std::vector<std::string>{"JA:Japan (2 Rufzeichen, 2 QSOs)",
                                                      "K:United States (1 Rufzeichen, 1 QSO)"}));
-    result = read(log_text, countries(), {"", "", true});
+    result = read(log_text, countries(), {.confirmed = true});
     EXPECT_EQ(counted(result.qsos), (std::vector<std::int64_t>{16, 13, 0, 13, 0}));
     EXPECT_EQ(tags(result).back(), "K:United States (2 Rufzeichen, 2 QSOs)");
     EXPECT_TRUE(result.findings.empty());
-    result = read(log_text, countries(), {"160m", "", false});
+    result = read(log_text, countries(), {.bands = {"160m"}});
     EXPECT_EQ(result.error.what_kind, import_error::kind::empty);
     EXPECT_EQ(counted(result.qsos), (std::vector<std::int64_t>{16, 0, 0, 0, 0}));
 
     // A call's own position is sought only among the selected QSOs.
-    result = read(fixture("mixed_grids.adi"), countries(), {"40m", "", false});
+    result = read(fixture("mixed_grids.adi"), countries(), {.bands = {"40m"}});
     EXPECT_EQ(tags(result), (std::vector<std::string>{"IT9ABC:Sicily", "VK:Australia (1 Rufzeichen, 1 QSO)",
                                                      "DL:Fed. Rep. of Germany (1 Rufzeichen, 1 QSO)"}));
 
@@ -453,9 +465,194 @@ TEST(LogStations, SelectsByBandModeAndConfirmation)
     for (const char* confirmation : {"<QSL_RCVD:1>y<LOTW_QSL_RCVD:1>N", "<LOTW_QSL_RCVD:1>V<QSL_RCVD:1>N",
                                      "<EQSL_QSL_RCVD:2>Y <QSL_RCVD:1>N"}) {
         const std::string log_with = std::string("<CALL:4>W1AW") + confirmation + "<EOR>";
-        EXPECT_EQ(read(log_with, countries(), {"", "", true}).qsos.selected, 1) << confirmation;
+        EXPECT_EQ(read(log_with, countries(), {.confirmed = true}).qsos.selected, 1) << confirmation;
     }
-    EXPECT_EQ(read("<CALL:4>W1AW<QSL_RCVD:1>R<EOR>", countries(), {"", "", true}).qsos.selected, 0);
+    EXPECT_EQ(read("<CALL:4>W1AW<QSL_RCVD:1>R<EOR>", countries(), {.confirmed = true}).qsos.selected, 0);
+}
+
+// A QSO's DXCC field, where the country file has numbers, is its entity,
+// whatever its call gives: the logger or Logbook of the World decided it
+// when the QSO was made.
+TEST(LogStations, PlacesAQsoByItsDxccNumber)
+{
+    struct dxcc_case {
+        std::string log;
+        std::vector<std::string> records;
+        std::vector<std::string> findings;
+    };
+    auto qso = [](const std::string& call, const std::string& dxcc, const std::string& more = "") {
+        return "<CALL:" + std::to_string(call.size()) + ">" + call + "<DXCC:" + std::to_string(dxcc.size()) + ">" +
+               dxcc + more + "<EOR>\n";
+    };
+    const dxcc_case cases[] = {
+        // The number agrees with the call.
+        {qso("JA1ABC", "339"), {"JA:Japan (1 Rufzeichen, 1 QSO):25:36.40:138.38:45"}, {}},
+        // It disagrees: the number wins.
+        {qso("KG4ABC", "105"), {"KG4:Guantanamo Bay (1 Rufzeichen, 1 QSO):8:20.00:-75.00:11"}, {}},
+        {qso("KG4AB", "291"), {"K:United States (1 Rufzeichen, 1 QSO):5:37.53:-91.67:8"}, {}},
+        {qso("DL1ABC", "248") + qso("XZ9ZZ", "248"), {"I:Italy (2 Rufzeichen, 2 QSOs):15:42.82:12.58:28"}, {}},
+        // The call's entry where it has the number, not the one DXCC counts it at.
+        {qso("IT9ABC", "248") + qso("I2ABC", "248"),
+         {"*IT9:Sicily (1 Rufzeichen, 1 QSO):15:37.50:14.00:28", "I:Italy (1 Rufzeichen, 1 QSO):15:42.82:12.58:28"},
+         {}},
+        // One call in two entities, QSO by QSO.
+        {qso("W1ABC", "291") + qso("W1ABC", "105"),
+         {"K:United States (1 Rufzeichen, 1 QSO):5:37.53:-91.67:8",
+          "KG4:Guantanamo Bay (1 Rufzeichen, 1 QSO):8:20.00:-75.00:11"},
+         {}},
+        // 0: no entity, at sea or in the air.
+        {qso("DL1ABC/MM", "0") + qso("DL1ABC", "000"),
+         {},
+         {"QSO 1 (DL1ABC/MM): kein Standort (LAT/LON, GRIDSQUARE), DXCC 0: kein Land",
+          "QSO 2 (DL1ABC): kein Standort (LAT/LON, GRIDSQUARE), DXCC 0: kein Land"}},
+        // A number the file does not know: the call, and one warning per number.
+        {qso("DL1ABC", "522") + qso("DL2ABC", "522") + qso("DL3ABC", "0521"),
+         {"DL:Fed. Rep. of Germany (3 Rufzeichen, 3 QSOs):14:51.00:10.00:28"},
+         {"QSO 1 (DL1ABC): DXCC 522 nicht in der Laenderdatei, Land nach dem Rufzeichen",
+          "QSO 3 (DL3ABC): DXCC 521 nicht in der Laenderdatei, Land nach dem Rufzeichen"}},
+        {qso("Z60A", "522"),
+         {},
+         {"QSO 1 (Z60A): DXCC 522 nicht in der Laenderdatei, Land nach dem Rufzeichen",
+          "QSO 1 (Z60A): kein Standort (LAT/LON, GRIDSQUARE)"}},
+        // One that cannot be read, each time; an empty one is none.
+        {qso("DL1ABC", "2x8") + qso("DL2ABC", "1000") + qso("DL3ABC", ""),
+         {"DL:Fed. Rep. of Germany (3 Rufzeichen, 3 QSOs):14:51.00:10.00:28"},
+         {"QSO 1 (DL1ABC): DXCC nicht lesbar, Land nach dem Rufzeichen",
+          "QSO 2 (DL2ABC): DXCC nicht lesbar, Land nach dem Rufzeichen"}},
+        // A station at its own position takes its name and zones from the number's entity.
+        {qso("DL1ABC", "248", "<GRIDSQUARE:4>JO62") + qso("DL2ABC", "0", "<GRIDSQUARE:4>JO62") +
+             qso("IT9ABC", "248", "<GRIDSQUARE:4>JM77"),
+         {"DL1ABC:Italy:15:52.5000:13.0000:28", "DL2ABC:DL2ABC:0:52.5000:13.0000:0",
+          "IT9ABC:Sicily:15:37.5000:15.0000:28"},
+         {}},
+    };
+    for (const dxcc_case& c : cases) {
+        SCOPED_TRACE(c.log);
+        import_result result = read(c.log, numbered_countries());
+        EXPECT_EQ(result.records, c.records);
+        EXPECT_EQ(shown(result), c.findings);
+    }
+
+    // Without numbers (cty.dat) the field is not used.
+    import_result result = read(qso("KG4ABC", "105") + qso("DL1ABC/MM", "0") + qso("DL1ABC", "248"), countries());
+    EXPECT_EQ(result.records, (std::vector<std::string>{"DL:Fed. Rep. of Germany (1 Rufzeichen, 1 QSO):14:51.00:10.00:28",
+                                                        "K:United States (1 Rufzeichen, 1 QSO):5:37.53:-91.67:8"}));
+    EXPECT_EQ(shown(result), std::vector<std::string>{"QSO 2 (DL1ABC/MM): kein Standort (LAT/LON, GRIDSQUARE)"});
+}
+
+// A Logbook of the World report names each QSO's entity.
+TEST(LogStations, PlacesALogbookOfTheWorldReportByItsDxccNumbers)
+{
+    import_result result = read(fixture("lotw_dxcc.adi"), numbered_countries());
+    EXPECT_FALSE(result.failed());
+    EXPECT_EQ(result.records, (std::vector<std::string>{
+                                  "KG4LKY:UNITED STATES OF AMERICA:5:37.5000:-83.0000:8",
+                                  "*IT9:Sicily (1 Rufzeichen, 1 QSO):15:37.50:14.00:28",
+                                  "I:Italy (1 Rufzeichen, 1 QSO):15:42.82:12.58:28",
+                                  "JA:Japan (1 Rufzeichen, 1 QSO):25:36.40:138.38:45",
+                                  "K:United States (2 Rufzeichen, 2 QSOs):5:37.53:-91.67:8",
+                                  "KG4:Guantanamo Bay (1 Rufzeichen, 1 QSO):8:20.00:-75.00:11",
+                              }));
+    EXPECT_EQ(shown(result), (std::vector<std::string>{
+                                 "QSO 7 (DL1ABC/MM): kein Standort (LAT/LON, GRIDSQUARE), DXCC 0: kein Land",
+                                 "QSO 8 (Z60A): DXCC 522 nicht in der Laenderdatei, Land nach dem Rufzeichen",
+                                 "QSO 8 (Z60A): kein Standort (LAT/LON, GRIDSQUARE)",
+                             }));
+    EXPECT_EQ(counted(result.qsos), (std::vector<std::int64_t>{9, 9, 1, 6, 2}));
+    EXPECT_EQ(result.qsos.by_number, 6);
+    EXPECT_EQ(result.qsos.with_number, 9);
+
+    // Without numbers the calls alone place it, here where the numbers do:
+    // KG4AB is Guantanamo Bay, KG4ABC a US station, by the KG4 rule.
+    const import_result by_calls = read(fixture("lotw_dxcc.adi"), countries());
+    EXPECT_EQ(by_calls.records, result.records);
+    EXPECT_EQ(by_calls.qsos.by_number, 0);
+    EXPECT_EQ(by_calls.qsos.with_number, 9);
+}
+
+// Several values of one kind are alternatives; every kind given must hold.
+TEST(LogStations, TakesAnyOfSeveralBandsAndModes)
+{
+    const std::string log_text = fixture("lotw_report.adi");
+    struct selection_case {
+        qso_selection selection;
+        std::int64_t selected;
+    };
+    const selection_case cases[] = {
+        {{.bands = {"20m"}}, 9},
+        {{.bands = {"20m", "40M"}}, 12},
+        {{.bands = {"40m", "20m", "40m"}}, 12},
+        {{.modes = {"CW"}}, 6},
+        {{.modes = {"cw", "FT4"}}, 7},
+        {{.bands = {"20m", "40m"}, .modes = {"CW", "FT4"}}, 5},
+        {{.bands = {"20m", "40m"}, .modes = {"CW", "FT4"}, .confirmed = true}, 4},
+    };
+    for (const selection_case& c : cases) {
+        import_result result = read(log_text, countries(), c.selection);
+        EXPECT_EQ(result.qsos.selected, c.selected) << c.selection.bands.size() << c.selection.modes.size();
+    }
+}
+
+// A selection that keeps nothing says so, with what the log holds: its
+// bands, modes and submodes as first seen, and whether it has any field
+// that confirms at all.
+TEST(LogStations, SaysWhatTheLogHoldsWhereASelectionKeepsNothing)
+{
+    struct empty_case {
+        const char* log;
+        qso_selection selection;
+        log_contents contents;
+    };
+    const empty_case cases[] = {
+        {"lotw_report.adi",
+         {.bands = {"6m", "2m"}},
+         {{{"20M", "40M", "15M", "17M", "80M"}}, {{"FT8", "CW", "SSB", "MFSK"}}, {{"FT4"}}, true}},
+        // A digital-mode program's log as it writes it, in lower case, without confirmations.
+        {"mixed_grids.adi", {.modes = {"RTTY"}}, {{{"20M", "40M", "15M"}}, {{"FT8", "CW", "MFSK", "SSB"}}, {{"FT4"}}, false}},
+        {"mixed_grids.adi", {.confirmed = true}, {{{"20M", "40M", "15M"}}, {{"FT8", "CW", "MFSK", "SSB"}}, {{"FT4"}}, false}},
+    };
+    for (const empty_case& c : cases) {
+        SCOPED_TRACE(c.log);
+        for (const country_table* table : {static_cast<const country_table*>(nullptr), countries()}) {
+            import_result result = read(fixture(c.log), table, c.selection);
+            EXPECT_EQ(result.error.what_kind, import_error::kind::empty);
+            EXPECT_EQ(result.error.what, "enthaelt keine ausgewaehlten QSOs");
+            EXPECT_EQ(result.contents.bands.seen, c.contents.bands.seen);
+            EXPECT_EQ(result.contents.modes.seen, c.contents.modes.seen);
+            EXPECT_EQ(result.contents.submodes.seen, c.contents.submodes.seen);
+            EXPECT_FALSE(result.contents.bands.more || result.contents.modes.more || result.contents.submodes.more);
+            EXPECT_EQ(result.contents.confirmation_fields, c.contents.confirmation_fields);
+        }
+        const std::string bytes = fixture(c.log);
+        common::memory_source source(bytes);
+        import_result needed = read_needed_entities(source, *countries(), c.selection);
+        EXPECT_EQ(needed.error.what_kind, import_error::kind::empty);
+        EXPECT_EQ(needed.error.what, "enthaelt keine ausgewaehlten QSOs");
+        EXPECT_TRUE(needed.records.empty());
+        EXPECT_EQ(needed.contents.bands.seen, c.contents.bands.seen);
+        EXPECT_EQ(needed.contents.confirmation_fields, c.contents.confirmation_fields);
+    }
+
+    // What is kept: values as shown, once, the first few; nothing where no selection was made.
+    std::string many;
+    for (int i = 0; i < 30; ++i)
+        many += "<CALL:4>W1AW<BAND:" + std::to_string(std::to_string(i).size() + 2) + "> " + std::to_string(i) +
+                "m<MODE:5>f\tt 8<QSL_RCVD:0><EOR>";
+    import_result result = read(many, nullptr, {.bands = {"6m"}});
+    ASSERT_EQ(result.contents.bands.seen.size(), contents_kept);
+    EXPECT_EQ(result.contents.bands.seen.front(), "0M");
+    EXPECT_EQ(result.contents.bands.seen.back(), "19M");
+    EXPECT_TRUE(result.contents.bands.more);
+    EXPECT_EQ(result.contents.modes.seen, std::vector<std::string>{"F T 8"});
+    EXPECT_FALSE(result.contents.modes.more);
+    EXPECT_TRUE(result.contents.confirmation_fields);
+    result = read(many, nullptr, {.bands = {"6M", "7m"}});
+    EXPECT_EQ(result.qsos.selected, 2);
+    EXPECT_TRUE(read(many).contents.bands.seen.empty());
+    // Exactly as many as are kept: none more.
+    result = read(many.substr(0, many.find("<CALL:4>W1AW<BAND:4> 20m")), nullptr, {.bands = {"6m"}});
+    EXPECT_EQ(result.contents.bands.seen.size(), contents_kept);
+    EXPECT_FALSE(result.contents.bands.more);
 }
 
 TEST(LogStations, TakesTheOwnLocatorMostQsosCarry)
@@ -493,12 +690,12 @@ TEST(LogStations, ListsTheEntitiesThatNoQsoBelongsTo)
         std::int64_t belonging, belonging_to_none;
     };
     const needed_case cases[] = {
-        {"lotw_report.adi", {}, {"9M6", "DU", "EA", "9A", "4X", "DL"}, 15, 1},
+        {"lotw_report.adi", {}, {"9M6", "DU", "EA", "9A", "4X", "DL", "KG4"}, 15, 1},
         // The position a QSO has does not matter.
-        {"mixed_grids.adi", {}, {"1S", "9M6", "DU", "VK9N", "GM", "EA", "9A", "4X", "I"}, 10, 2},
-        {"lotw_report.adi", {"", "", true}, {"9M6", "DU", "EA", "9A", "4X", "DL"}, 13, 0},
-        {"lotw_report.adi", {"40m", "", false},
-         {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "9A", "4X", "DL", "I"}, 3, 0},
+        {"mixed_grids.adi", {}, {"1S", "9M6", "DU", "VK9N", "GM", "EA", "9A", "4X", "I", "KG4"}, 10, 2},
+        {"lotw_report.adi", {.confirmed = true}, {"9M6", "DU", "EA", "9A", "4X", "DL", "KG4"}, 13, 0},
+        {"lotw_report.adi", {.bands = {"40m"}},
+         {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "9A", "4X", "DL", "I", "KG4"}, 3, 0},
     };
     for (const needed_case& c : cases) {
         SCOPED_TRACE(c.log);
@@ -519,6 +716,80 @@ TEST(LogStations, ListsTheEntitiesThatNoQsoBelongsTo)
     const std::string broken = fixture("past_end.adi");
     common::memory_source broken_source(broken);
     EXPECT_EQ(read_needed_entities(broken_source, *countries(), {}).error.what_kind, import_error::kind::syntax);
+}
+
+// With DXCC numbers the entities are DXCC's: a QSO with Sicily works Italy,
+// and Sicily is never listed on its own; the QSO's own number decides.
+TEST(LogStations, CountsDxccEntitiesWhereTheCountryFileHasNumbers)
+{
+    struct needed_case {
+        const char* log;
+        const country_table* table;
+        std::vector<std::string> tags;
+        std::int64_t belonging, by_number, belonging_to_none;
+    };
+    const needed_case cases[] = {
+        {"mixed_grids.adi", countries(), {"1S", "9M6", "DU", "VK9N", "GM", "EA", "9A", "4X", "I", "KG4"}, 10, 0, 2},
+        {"mixed_grids.adi", numbered_countries(), {"1S", "9M6", "DU", "VK9N", "GM", "EA", "9A", "4X", "KG4"}, 10, 0, 2},
+        {"lotw_dxcc.adi", numbered_countries(),
+         {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "9A", "4X", "DL"}, 7, 7, 2},
+        // By the calls alone: KG4ABC and KG4LKY are US stations, KG4AB is Guantanamo Bay.
+        {"lotw_dxcc.adi", countries(), {"1S", "9M6", "DU", "VK", "VK9N", "GM", "EA8", "EA", "9A", "4X", "DL"}, 7, 0, 2},
+    };
+    for (const needed_case& c : cases) {
+        SCOPED_TRACE(std::string(c.log) + (c.table->numbered ? " with numbers" : ""));
+        const std::string bytes = fixture(c.log);
+        common::memory_source source(bytes);
+        import_result result = read_needed_entities(source, *c.table, {});
+        EXPECT_FALSE(result.failed());
+        std::vector<std::string> tags;
+        for (const std::string& record : result.records)
+            tags.push_back(record.substr(0, record.find(':')));
+        EXPECT_EQ(tags, c.tags);
+        EXPECT_EQ(result.qsos.by_country, c.belonging);
+        EXPECT_EQ(result.qsos.by_number, c.by_number);
+        EXPECT_EQ(result.qsos.not_placed, c.belonging_to_none);
+        EXPECT_EQ(result.entities.size(), c.table->counted_entities());
+    }
+}
+
+// Each entity the award counts, with what the selected QSOs did for it.
+TEST(LogStations, GivesEachEntitysStanding)
+{
+    using status = entity_standing::status;
+    const std::string log_text = "<CALL:6>DL1ABC<QSL_RCVD:1>N<EOR>"
+                                 "<CALL:6>IT9ABC<LOTW_QSL_RCVD:1>N<DXCC:3>248<EOR>"
+                                 "<CALL:5>I2ABC<EQSL_QSL_RCVD:1>V<EOR>"
+                                 "<CALL:6>JA2ABC<QSL_RCVD:1>Y<EOR><CALL:6>JA1ABC<QSL_RCVD:1>N<EOR>";
+    auto standings = [&](const country_table& table, const qso_selection& selection) {
+        common::memory_source source(log_text);
+        const import_result result = read_needed_entities(source, table, selection);
+        std::vector<std::string> shown;
+        for (const entity_standing& standing : result.entities) {
+            if (standing.what == status::needed)
+                continue;
+            shown.push_back(table.entities[standing.entry].tag + (standing.what == status::confirmed ? " confirmed " : " worked ") +
+                            std::to_string(standing.qsos));
+        }
+        EXPECT_EQ(result.entities.size() - shown.size(), result.records.size());
+        return shown;
+    };
+    EXPECT_EQ(standings(*numbered_countries(), {}),
+              (std::vector<std::string>{"DL worked 1", "I confirmed 2", "JA confirmed 2"}));
+    EXPECT_EQ(standings(*countries(), {}),
+              (std::vector<std::string>{"DL worked 1", "*IT9 worked 1", "I confirmed 1", "JA confirmed 2"}));
+    EXPECT_EQ(standings(*numbered_countries(), {.confirmed = true}),
+              (std::vector<std::string>{"I confirmed 1", "JA confirmed 1"}));
+
+    // Nothing to list: a log without a QSO, a selection that keeps none.
+    for (const std::string none : {"", "My QTH : JO62QM\r\n", "<EOH><EOR>"}) {
+        common::memory_source source(none);
+        const import_result result = read_needed_entities(source, *numbered_countries(), {});
+        EXPECT_EQ(result.error.what_kind, import_error::kind::empty);
+        EXPECT_EQ(result.error.what, "enthaelt kein QSO");
+        EXPECT_TRUE(result.records.empty());
+        EXPECT_TRUE(result.entities.empty());
+    }
 }
 
 }  // namespace

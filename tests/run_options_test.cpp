@@ -33,7 +33,7 @@ TEST(RunOptions, TakesEachOptionsValue)
     EXPECT_EQ(import.what, run_options::task::import);
     EXPECT_EQ(import.names, (std::vector<std::string_view>{"cty.dat", "JO62QM"}));
     EXPECT_FALSE(import.country_file || import.output || import.needed_log || import.confirmed);
-    EXPECT_EQ(import.band + import.mode, "");
+    EXPECT_TRUE(import.bands.empty() && import.modes.empty());
 
     const run_options log = parsed({"--import", "log.adi", "--country=c.dat", "--output", "LOG.DAT", "--band", "20m",
                                     "--mode=FT4", "--confirmed"});
@@ -41,8 +41,13 @@ TEST(RunOptions, TakesEachOptionsValue)
     EXPECT_EQ(log.names, std::vector<std::string_view>{"log.adi"});  // the log may give the locator
     EXPECT_EQ(log.country_file, "c.dat");
     EXPECT_EQ(log.output, "LOG.DAT");
-    EXPECT_EQ(log.band, "20m");
-    EXPECT_EQ(log.mode, "FT4");
+    EXPECT_EQ(log.bands, std::vector<std::string>{"20m"});
+    EXPECT_EQ(log.modes, std::vector<std::string>{"FT4"});
+    // Each band and mode given is one more alternative.
+    const run_options several = parsed({"--import", "log.adi", "--band", "20m", "--mode", "FT8", "--band=40m",
+                                        "--mode", "ft4", "--band", "20m"});
+    EXPECT_EQ(several.bands, (std::vector<std::string>{"20m", "40m", "20m"}));
+    EXPECT_EQ(several.modes, (std::vector<std::string>{"FT8", "ft4"}));
     EXPECT_TRUE(log.confirmed);
     EXPECT_EQ(parsed({"--import", "cty.dat", "JO62QM", "--needed", "log.adi"}).needed_log, "log.adi");
 

@@ -196,6 +196,35 @@ TEST(StationMap, TheListStaysInsideThePage)
 // Stations whose dots would fall within a pixel of each other are one dot,
 // labelled with the first and the count of the others; the tooltip names
 // them all, the list the others. A pixel and a half apart, two dots.
+// The tooltip names a station with its whole name, as the import writes
+// them for an entity ("Fed. Rep. of Germany (215 Rufzeichen, 2631 QSOs)"),
+// its UTF-8 characters as they are; only a name longer than any list
+// holds is cut, at a character, and marked.
+TEST(StationMap, TheTooltipKeepsTheWholeName)
+{
+    const std::string long_name = std::string(1021, 'n') + "\xC3\xA9\xC3\xA9 rest";  // 1025 bytes to the second
+    const std::vector<listed_station> stations{
+        {"DL", "Fed. Rep. of Germany (215 Rufzeichen, 2631 QSOs)", 51.0, 10.0},
+        {"S9", "S\xC3\xA3o Tom\xC3\xA9 & Pr\xC3\xADncipe (12 Rufzeichen, 14 QSOs)", 0.2, 6.6},
+        {"JA", "Japan (57 Rufzeichen, 80 QSOs) \xFF", 36.4, 138.4},
+        {"XX", long_name, -40.0, -60.0}};
+    const chart_reading chart = testing_support::read_chart(draw("JO62QM", stations));
+    ASSERT_EQ(chart.station_dots.size(), 4u);
+    auto course_text = [](const listed_station& s) {
+        const great_circle_course course = course_from("JO62QM", s.north, s.east);
+        return ": " + std::to_string(course.distance) + " km, " + std::to_string(course.bearing) + "\u00B0";
+    };
+    std::set<std::string> tooltips;
+    for (const auto& dot : chart.station_dots)
+        tooltips.insert(dot.tooltip);
+    EXPECT_EQ(tooltips, (std::set<std::string>{
+                            "DL " + stations[0].name + course_text(stations[0]),
+                            "S9 " + stations[1].name + course_text(stations[1]),
+                            "JA Japan (57 Rufzeichen, 80 QSOs) ?" + course_text(stations[2]),
+                            "XX " + std::string(1021, 'n') + "\xC3\xA9\xE2\x80\xA6" + course_text(stations[3]),
+                        }));
+}
+
 TEST(StationMap, StationsAtOnePointAreOneDot)
 {
     const std::vector<listed_station> stations{

@@ -86,16 +86,31 @@ constexpr name_byte_table name_bytes;
 
 constexpr std::string_view field_names[adif_fields] = {
     "CALL", "LAT", "LON", "GRIDSQUARE", "GRIDSQUARE_EXT", "CQZ", "ITUZ", "QTH", "NAME", "COUNTRY",
-    "BAND", "MODE", "SUBMODE", "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "MY_GRIDSQUARE"};
+    "BAND", "MODE", "SUBMODE", "QSL_RCVD", "LOTW_QSL_RCVD", "EQSL_QSL_RCVD", "MY_GRIDSQUARE", "DXCC"};
 
-// The field read under `name`, or none.
+// The field read under `name` (not empty), or none. Most fields a logger
+// writes are not read, and names as long mostly differ in their first
+// letter; unrolled, the loop compares with constants (with 18 names GCC no
+// longer unrolls it by itself: 16% more instructions for a log without
+// grids than this).
+static_assert(adif_fields <= 32, "the unrolling below takes up to 32 names");
 adif_value* field_named(adif_qso& qso, std::string_view name)
 {
+    const char first = common::ascii_upper(name.front());
+#pragma GCC unroll 32
     for (std::size_t f = 0; f < adif_fields; ++f)
-        if (field_names[f].size() == name.size() && equal_ignoring_case(field_names[f], name))
+        if (field_names[f].size() == name.size() && field_names[f].front() == first &&
+            equal_ignoring_case(field_names[f], name))
             return &qso.fields[f];
     return nullptr;
 }
+
+// Where text between fields ends: at a '<', or at a NUL, which no text holds.
+struct text_stop_table {
+    bool is[256] = {};
+    constexpr text_stop_table() { is[static_cast<unsigned char>('<')] = is[0] = true; }
+};
+constexpr text_stop_table text_stops;
 
 class log_reader {
 public:
@@ -159,15 +174,19 @@ void log_reader::end_qso(adif_record_end end)
 // marker, or text to pass over.
 log_reader::step log_reader::next_tag()
 {
+    // Text between fields is mostly a line end or a blank, shorter than a
+    // call of memchr() costs.
     for (;;) {
         if (!in_.ensure(1))
             return step::stop;
-        const char* open = static_cast<const char*>(std::memchr(in_.cursor, '<', static_cast<std::size_t>(in_.end - in_.cursor)));
-        if (open) {
-            in_.cursor = open;
-            break;
-        }
-        in_.cursor = in_.end;
+        while (in_.cursor != in_.end && !text_stops.is[byte(in_.cursor)])
+            ++in_.cursor;
+        if (in_.cursor == in_.end)
+            continue;
+        // Zeros without end would otherwise be read for ever.
+        if (*in_.cursor == '\0')
+            return fail(in_.offset(), "NUL-Byte ausserhalb eines Feldes: keine Textdatei");
+        break;
     }
     // A specifier is short: name, length and type fit in this window.
     constexpr std::size_t name_limit = 100, type_limit = 16, length_digits = 18;
@@ -189,7 +208,8 @@ log_reader::step log_reader::next_tag()
     if (*p == '>') {
         in_.cursor = p + 1;
         if (equal_ignoring_case(name, "EOR")) {
-            end_qso(adif_record_end::eor);
+            if (any_field_)  // an <EOR> that ends no field ends no QSO
+                end_qso(adif_record_end::eor);
         } else if (equal_ignoring_case(name, "EOH")) {
             clear_fields();  // what came before was the header
         }
@@ -275,50 +295,9 @@ log_reader::step log_reader::take_value(std::uint64_t length, adif_value* into, 
     return step::go_on;
 }
 
-bool letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-bool holds_a_field_or_marker(std::string_view text)
-{
-    const std::size_t size = text.size();
-    for (std::size_t at = text.find('<'); at != std::string_view::npos; at = text.find('<', at + 1)) {
-        std::size_t p = at + 1;
-        if (p == size || !letter(text[p]))
-            continue;
-        while (p < size && (letter(text[p]) || digit(text[p]) || text[p] == '_'))
-            ++p;
-        if (p < size && (text[p] == '>' || (text[p] == ':' && p + 1 < size && digit(text[p + 1]))))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string_view adif_field_name(adif_field field) { return field_names[static_cast<std::size_t>(field)]; }
-
-bool looks_like_adif(std::string_view first_bytes)
-{
-    // A country file may hold a '<' too: an alias's own position, as in
-    // "=W1AW<41.7/72.7>", starts with a digit or a sign. ADIF's fields and
-    // markers start with a letter and go on to a ':' and a length, or a '>'.
-    if (holds_a_field_or_marker(first_bytes))
-        return true;
-    std::string_view text = first_bytes;
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
-    // The first line that is not blank, as far as it is there; an entity
-    // line has eight colons, of which a damaged one keeps most.
-    for (;;) {
-        const std::size_t line_feed = text.find('\n');
-        const std::string_view line = text.substr(0, line_feed);
-        if (!common::trimmed(line).empty())
-            return std::count(line.begin(), line.end(), ':') < 7;
-        if (line_feed == std::string_view::npos)
-            return false;  // nothing but blanks: no log, and for the country file to report
-        text.remove_prefix(line_feed + 1);
-    }
-}
 
 import_error read_adif_qsos(common::byte_source& source, adif_qso_sink& sink) { return log_reader(source, sink).read(); }
 

@@ -24,16 +24,6 @@
 
 namespace divaviv {
 
-// Whether a file whose first adif_sniff_bytes bytes (or all of a shorter
-// file) are `first_bytes` is an ADIF log rather than a country file. It is
-// one when they hold a field or marker ("<letters:digit", "<letters>"; a
-// country file's only '<' opens a position such as "<41.7/72.7>"), and also
-// when its first line that is not blank is free text, however long the
-// header runs: a country file begins with an entity line, whose eight
-// fields end in colons.
-inline constexpr std::size_t adif_sniff_bytes = 4096;
-bool looks_like_adif(std::string_view first_bytes);
-
 // A data value of a field that is read may be this long; a longer one is
 // kept as too long (other fields are passed over whatever their length).
 inline constexpr std::size_t adif_value_limit = 65536;
@@ -41,9 +31,9 @@ inline constexpr std::size_t adif_value_limit = 65536;
 // The fields of a QSO that are read; their names are in adif_field_name().
 enum class adif_field {
     call, lat, lon, gridsquare, gridsquare_ext, cqz, ituz, qth, name, country,
-    band, mode, submode, qsl_rcvd, lotw_qsl_rcvd, eqsl_qsl_rcvd, my_gridsquare,
+    band, mode, submode, qsl_rcvd, lotw_qsl_rcvd, eqsl_qsl_rcvd, my_gridsquare, dxcc,
 };
-inline constexpr std::size_t adif_fields = 17;
+inline constexpr std::size_t adif_fields = 18;
 std::string_view adif_field_name(adif_field field);
 
 struct adif_value {

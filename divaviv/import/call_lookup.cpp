@@ -32,10 +32,22 @@ const call_entity* longest_prefix(const country_table& table, std::string_view k
     return nullptr;
 }
 
-const call_entity* exact_or_prefix(const country_table& table, std::string_view key)
+bool two_letters(std::string_view text)
 {
-    const call_entity* found = exact_alias(table, key);
-    return found ? found : longest_prefix(table, key);
+    return text.size() == 2 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// A whole call: an exact alias, else the longest prefix, with the one rule
+// the file cannot say: KG4 is Guantanamo Bay only with a suffix of two
+// letters, every other call after it is a US station of the fourth area,
+// placed as the file places "KG" or "K".
+const call_entity* whole_call(const country_table& table, std::string_view call)
+{
+    if (const call_entity* found = exact_alias(table, call))
+        return found;
+    if (call.starts_with("KG4") && call.size() > 3 && !two_letters(call.substr(3)))
+        return longest_prefix(table, call.substr(0, 2));
+    return longest_prefix(table, call);
 }
 
 std::optional<call_entity> found(const call_entity* entity)
@@ -74,13 +86,13 @@ std::optional<call_entity> find_call_entity(const country_table& table, std::str
     if (count == 0)
         return std::nullopt;
     if (count == 1)
-        return found(exact_or_prefix(table, parts[0]));
+        return found(whole_call(table, parts[0]));
     if (parts[1].size() == 1 && parts[1][0] >= '0' && parts[1][0] <= '9') {
         std::string moved(parts[0]);
         const std::size_t digit = moved.find_last_of("0123456789");
         if (digit != std::string::npos)
             moved[digit] = parts[1][0];
-        return found(exact_or_prefix(table, moved));
+        return found(whole_call(table, moved));
     }
     return found(longest_prefix(table, parts[1].size() < parts[0].size() ? parts[1] : parts[0]));
 }

@@ -12,7 +12,10 @@
 //      exact alias, else rule 3); otherwise the shorter part, the first
 //      where both are as long, is a prefix looked up by rule 3 (EA8/DL1ABC
 //      and DL1ABC/EA8 are both EA8). More parts: no entity;
-//   3. the longest prefix alias that begins the key gives the entity.
+//   3. the longest prefix alias that begins the key gives the entity; but
+//      a call itself (not a prefix part) of KG4 is Guantanamo Bay only with
+//      two letters after it (KG4AA to KG4ZZ): with any other suffix it is a
+//      US station, found by the key's first two characters (K).
 // The zones are the entity's, or the overrides of the alias that matched.
 #pragma once
 

@@ -69,7 +69,7 @@ bool has_control_byte(std::string_view text)
     return std::any_of(text.begin(), text.end(), common::is_control);
 }
 
-int zone_number(std::string_view digits)
+int decimal_value(std::string_view digits)
 {
     int value = 0;
     for (char c : digits)
@@ -77,8 +77,37 @@ int zone_number(std::string_view digits)
     return value;
 }
 
-// The entity line's fields, or the reason it is none.
-std::string entity_fields(std::string_view line, country_entity& entity)
+// The fields both forms share, checked alike, into `entity`; the reason
+// they are no entity, or nothing.
+std::string entity_fields(std::string_view name, std::string_view cq_text, std::string_view itu_text,
+                          std::string_view latitude, std::string_view longitude, std::string_view prefix,
+                          country_entity& entity)
+{
+    std::string cq, itu;
+    if (has_control_byte(name) || has_control_byte(prefix))
+        return "Name oder Praefix enthaelt ein Steuerzeichen";
+    if (name.empty() || splits_a_field(name))
+        return "Name fehlt oder enthaelt ein Trennzeichen";
+    if (!zone(cq_text, cq))
+        return "CQ-Zone nicht lesbar";
+    if (!zone(itu_text, itu))
+        return "ITU-Zone nicht lesbar";
+    if (!degrees(latitude, 90.0))
+        return "Breite nicht lesbar";
+    if (!degrees(longitude, 180.0))
+        return "Laenge nicht lesbar";
+    if (prefix.empty() || prefix.find(' ') != std::string_view::npos || splits_a_field(prefix))
+        return "Praefix fehlt oder enthaelt ein Trennzeichen";
+    entity.tag = prefix;
+    entity.name = name;
+    entity.tail = ":" + cq + ":" + std::string(latitude) + ":" + negated(longitude) + ":" + itu;
+    entity.cq_zone = decimal_value(cq);
+    entity.itu_zone = decimal_value(itu);
+    return {};
+}
+
+// A cty.dat entity line: its eight fields, each ended by a colon.
+std::string dat_entity(std::string_view line, country_entity& entity)
 {
     std::string_view fields[8];
     for (std::string_view& field : fields) {
@@ -90,28 +119,40 @@ std::string entity_fields(std::string_view line, country_entity& entity)
     }
     if (!trimmed(line).empty())
         return "mehr als acht Felder";
-    const std::string_view name = fields[0], latitude = fields[4], longitude = fields[5], prefix = fields[7];
-    std::string cq, itu;
-    if (has_control_byte(name) || has_control_byte(prefix))
-        return "Name oder Praefix enthaelt ein Steuerzeichen";
-    if (name.empty() || splits_a_field(name))
-        return "Name fehlt oder enthaelt ein Trennzeichen";
-    if (!zone(fields[1], cq))
-        return "CQ-Zone nicht lesbar";
-    if (!zone(fields[2], itu))
-        return "ITU-Zone nicht lesbar";
-    if (!degrees(latitude, 90.0))
-        return "Breite nicht lesbar";
-    if (!degrees(longitude, 180.0))
-        return "Laenge nicht lesbar";
-    if (prefix.empty() || prefix.find(' ') != std::string_view::npos || splits_a_field(prefix))
-        return "Praefix fehlt oder enthaelt ein Trennzeichen";
-    entity.tag = prefix;
-    entity.name = name;
-    entity.tail = ":" + cq + ":" + std::string(latitude) + ":" + negated(longitude) + ":" + itu;
-    entity.cq_zone = zone_number(cq);
-    entity.itu_zone = zone_number(itu);
+    return entity_fields(fields[0], fields[1], fields[2], fields[4], fields[5], fields[7], entity);
+}
+
+// The nine fields of a cty.csv line before its aliases, each ended by a comma.
+std::string csv_entity(std::string_view head, country_entity& entity)
+{
+    std::string_view fields[9];
+    for (std::string_view& field : fields) {
+        const std::size_t comma = head.find(',');
+        if (comma == std::string_view::npos)
+            return "kein Eintrag 'Praefix,Name,DXCC,Kontinent,CQ,ITU,Breite,Laenge,UTC,Aliase;'";
+        field = trimmed(head.substr(0, comma));
+        head.remove_prefix(comma + 1);
+    }
+    if (std::string what = entity_fields(fields[1], fields[4], fields[5], fields[6], fields[7], fields[0], entity);
+        !what.empty())
+        return what;
+    // ADIF's DXCC entity codes have up to three digits; 0 stands for none.
+    const std::string_view number = fields[2];
+    if (!all_digits(number) || number.size() > 3 || decimal_value(number) == 0)
+        return "DXCC-Nummer nicht lesbar";
+    entity.dxcc = decimal_value(number);
     return {};
+}
+
+// Which form a file has, by the start of its first line that is not blank:
+// a cty.dat entity line holds colons, a cty.csv one commas and never a colon.
+enum class file_form { not_yet_known, dat, csv };
+
+file_form form_of(std::string_view first_line)
+{
+    return first_line.find(':') == std::string_view::npos && first_line.find(',') != std::string_view::npos
+               ? file_form::csv
+               : file_form::dat;
 }
 
 // One alias: its call or prefix upper-cased, whether it is a whole call,
@@ -141,12 +182,12 @@ bool read_alias(std::string_view alias, std::string& key, bool& exact, call_enti
         case '(':
             if (!zone(inside, digits))
                 return false;
-            target.cq_zone = zone_number(digits);
+            target.cq_zone = decimal_value(digits);
             break;
         case '[':
             if (!zone(inside, digits))
                 return false;
-            target.itu_zone = zone_number(digits);
+            target.itu_zone = decimal_value(digits);
             break;
         case '<': {
             const std::size_t slash = inside.find('/');
@@ -189,11 +230,21 @@ public:
             const std::int64_t number = reader_.line_feeds() + 1;
             if (!reader_.next_line_copy(piece_, alias_piece))
                 break;
-            if (!trimmed(piece_).empty() && !is_blank(piece_.front())) {
+            const bool blank = trimmed(piece_).empty();
+            if (form_ == file_form::not_yet_known && !blank)
+                form_ = form_of(piece_);
+            if (form_ == file_form::csv) {
+                if (!csv_line(number))
+                    return;
+                continue;
+            }
+            if (!blank && !is_blank(piece_.front())) {
                 last_line = number;
-                if (aliases_open)
-                    return fail(number, "die Aliasliste davor endet nicht mit ';'");
-                if (!entity(number))
+                if (aliases_open) {
+                    fail(number, "die Aliasliste davor endet nicht mit ';'");
+                    return;
+                }
+                if (!dat_entity_line(number))
                     return;
                 aliases_open = true;
                 continue;
@@ -210,9 +261,11 @@ public:
             fail(last_line, "die Aliasliste endet nicht mit ';'");
     }
 
+    bool numbered() const { return form_ == file_form::csv; }
+
 private:
-    // The entity line whose first piece has been read.
-    bool entity(std::int64_t number)
+    // The cty.dat entity line whose first piece has been read.
+    bool dat_entity_line(std::int64_t number)
     {
         std::string line = piece_;
         while (!line_ended(number)) {
@@ -220,48 +273,103 @@ private:
                 break;
             line += piece_;
         }
-        if (line.size() >= longest_entity_line && !line_ended(number)) {
-            fail(number, "Eintragszeile ohne Ende (mehr als " + std::to_string(longest_entity_line) + " Zeichen)");
-            return false;
-        }
+        if (line.size() >= longest_entity_line && !line_ended(number))
+            return fail(number, "Eintragszeile ohne Ende (mehr als " + std::to_string(longest_entity_line) + " Zeichen)");
         country_entity entity;
-        if (std::string what = entity_fields(line, entity); !what.empty()) {
-            fail(number, what);
-            return false;
-        }
-        result_.records.push_back(entity.record(entity.name));
-        table_.entities.push_back(std::move(entity));
+        if (std::string what = dat_entity(line, entity); !what.empty())
+            return fail(number, what);
+        add(std::move(entity));
         return true;
     }
 
-    // An alias line, or a blank one, whose first piece has been read:
-    // through to its end, its aliases into the table as they end.
+    // The cty.csv line whose first piece has been read, or a blank one: its
+    // nine fields held, its aliases read through in pieces up to the ';'.
+    bool csv_line(std::int64_t number)
+    {
+        std::string head = piece_;
+        const auto commas = [&head] { return std::count(head.begin(), head.end(), ','); };
+        while (commas() < 9 && !line_ended(number) && head.size() < longest_entity_line &&
+               reader_.next_line_copy(piece_, alias_piece))
+            head += piece_;
+        if (commas() < 9) {
+            if (!line_ended(number))
+                return fail(number, "Eintragszeile ohne Ende (mehr als " + std::to_string(longest_entity_line) +
+                                        " Zeichen)");
+            if (trimmed(head).empty())
+                return true;
+        }
+        std::size_t aliases = 0;  // after the ninth comma
+        for (int comma = 0; comma < 9; ++comma) {
+            const std::size_t at = head.find(',', aliases);
+            aliases = at == std::string::npos ? head.size() : at + 1;
+        }
+        country_entity entity;
+        if (std::string what = csv_entity(std::string_view(head).substr(0, aliases), entity); !what.empty())
+            return fail(number, what);
+        add(std::move(entity));
+        bool ended = false;  // the ';' has come
+        piece_ = head.substr(aliases);
+        for (;;) {
+            for (char c : piece_) {
+                if (ended) {
+                    if (!common::is_blank_or_control(c))
+                        return fail(number, "Text nach dem ';' der Aliasliste");
+                } else if (c == ',') {
+                    return fail(number, "mehr als zehn Felder");
+                } else if (!alias_character(number, c)) {
+                    return false;
+                }
+                ended = ended || c == ';';
+            }
+            if (line_ended(number) || !reader_.next_line_copy(piece_, alias_piece))
+                break;
+        }
+        if (!end_alias(number))
+            return false;
+        return ended || fail(number, "die Aliasliste endet nicht mit ';'");
+    }
+
+    void add(country_entity entity)
+    {
+        result_.records.push_back(entity.record(entity.name));
+        table_.entities.push_back(std::move(entity));
+    }
+
+    // A cty.dat alias line, or a blank one, whose first piece has been
+    // read: through to its end, its aliases into the table as they end.
     bool alias_line(std::int64_t number, bool aliases_open, char& last)
     {
         for (;;) {
             for (char c : piece_) {
                 if (!common::is_blank_or_control(c)) {
-                    if (last == '\0' && !aliases_open) {
-                        fail(number, table_.entities.empty() ? "Aliaszeile vor dem ersten Eintrag"
-                                                             : "Aliaszeile nach dem ';' des Eintrags");
-                        return false;
-                    }
+                    if (last == '\0' && !aliases_open)
+                        return fail(number, table_.entities.empty() ? "Aliaszeile vor dem ersten Eintrag"
+                                                                    : "Aliaszeile nach dem ';' des Eintrags");
                     last = c;
                 }
-                if (common::is_blank_or_control(c) || c == ',' || c == ';') {
-                    if (!end_alias(number))
-                        return false;
-                } else if (alias_.size() == longest_alias) {
-                    fail(number, "Alias laenger als " + std::to_string(longest_alias) + " Zeichen");
+                if (!alias_character(number, c))
                     return false;
-                } else {
-                    alias_ += c;
-                }
             }
             if (line_ended(number) || !reader_.next_line_copy(piece_, alias_piece))
                 break;
         }
         return end_alias(number);
+    }
+
+    // One character of an alias list: a blank, a control byte, ',' or ';'
+    // ends the alias being read.
+    bool alias_character(std::int64_t number, char c)
+    {
+        // An entity line has its length limit; zeros without end would be an
+        // endless blank line.
+        if (c == '\0')
+            return fail(number, "NUL-Byte: keine Textdatei");
+        if (common::is_blank_or_control(c) || c == ',' || c == ';')
+            return end_alias(number);
+        if (alias_.size() == longest_alias)
+            return fail(number, "Alias laenger als " + std::to_string(longest_alias) + " Zeichen");
+        alias_ += c;
+        return true;
     }
 
     bool end_alias(std::int64_t number)
@@ -272,10 +380,8 @@ private:
         call_entity target{index, table_.entities[index].cq_zone, table_.entities[index].itu_zone};
         std::string key;
         bool exact = false;
-        if (!read_alias(alias_, key, exact, target)) {
-            fail(number, "Alias nicht lesbar");
-            return false;
-        }
+        if (!read_alias(alias_, key, exact, target))
+            return fail(number, "Alias nicht lesbar");
         (exact ? table_.exact_calls : table_.prefixes).emplace(std::move(key), target);
         alias_.clear();
         return true;
@@ -287,9 +393,11 @@ private:
         return reader_.line_feeds() + 1 > number || reader_.peek() == common::text_reader::end_of_data;
     }
 
-    void fail(std::int64_t line, std::string what)
+    // Always false, for `return fail(...)`.
+    bool fail(std::int64_t line, std::string what)
     {
         result_.error = {import_error::kind::syntax, "Zeile", line, std::move(what)};
+        return false;
     }
 
     common::text_reader& reader_;
@@ -297,7 +405,19 @@ private:
     import_result& result_;
     std::string piece_;
     std::string alias_;  // the alias being read
+    file_form form_ = file_form::not_yet_known;
 };
+
+// Each DXCC number's entry for the award's count: the first without a '*'.
+void number_the_entries(country_table& table)
+{
+    for (std::size_t e = 0; e < table.entities.size(); ++e) {
+        auto [entry, first] = table.entry_of_number.try_emplace(table.entities[e].dxcc, e);
+        if (!first && table.entities[entry->second].counts_for_other_awards_only() &&
+            !table.entities[e].counts_for_other_awards_only())
+            entry->second = e;
+    }
+}
 
 }  // namespace
 
@@ -306,7 +426,9 @@ import_result read_country_file(common::text_reader& reader, country_table& tabl
     import_result result;
     // Windows editors put a byte-order mark first.
     reader.skip_marker_at_start("\xEF\xBB\xBF");
-    country_file_reader(reader, table, result).read();
+    country_file_reader file(reader, table, result);
+    file.read();
+    table.numbered = file.numbered();
     // A read error ends the lines early; what it left unfinished is no syntax error.
     if (reader.failed())
         result.error = {import_error::kind::unreadable, "", 0, {}};
@@ -314,6 +436,8 @@ import_result read_country_file(common::text_reader& reader, country_table& tabl
         result.error = {import_error::kind::empty, "", 0, "enthaelt keinen Eintrag"};
     if (result.failed())
         result.records.clear();
+    else if (table.numbered)
+        number_the_entries(table);
     return result;
 }
 

@@ -39,8 +39,33 @@ struct qso_counts {
     std::int64_t read = 0;          // QSOs in the log, a last one without <EOR> included
     std::int64_t selected = 0;      // of them, those that --band, --mode and --confirmed keep
     std::int64_t own_position = 0;  // selected, their call placed where the log puts it
-    std::int64_t by_country = 0;    // selected, placed at their call's entity
+    std::int64_t by_country = 0;    // selected, placed at their entity
+    std::int64_t by_number = 0;     // of those, the entity taken from their DXCC field
     std::int64_t not_placed = 0;    // selected, on no record
+    std::int64_t with_number = 0;   // selected, carrying a DXCC field, used or not
+};
+
+// What a log holds, to say why a selection kept nothing; gathered only
+// where a selection was made: the BAND, MODE and SUBMODE values of its QSOs,
+// and whether any QSO carries QSL_RCVD, LOTW_QSL_RCVD or EQSL_QSL_RCVD at all.
+inline constexpr std::size_t contents_kept = 20;
+struct log_values {
+    // Upper-cased, control bytes as spaces, each once, in the order first
+    // seen; the first contents_kept of them.
+    std::vector<std::string> seen;
+    bool more = false;  // and others beyond those
+};
+struct log_contents {
+    log_values bands, modes, submodes;
+    bool confirmation_fields = false;
+};
+
+// An entity as an award counts it, and what the selected QSOs did for it.
+struct entity_standing {
+    enum class status { needed, worked, confirmed };
+    std::size_t entry = 0;  // the country file's entry that stands for it
+    status what = status::needed;
+    std::int64_t qsos = 0;  // selected QSOs that belong to it
 };
 
 struct import_result {
@@ -54,6 +79,10 @@ struct import_result {
     // as written; empty when none carries a locator.
     std::string own_locator;
     std::int64_t own_locator_qsos = 0;
+    log_contents contents;
+    // read_needed_entities only: every entity the award counts, in the
+    // country file's order.
+    std::vector<entity_standing> entities;
 
     bool failed() const { return error.what_kind != import_error::kind::none; }
 };

@@ -101,10 +101,10 @@ std::string list_name(std::string_view text)
     return std::string(trimmed(name));
 }
 
-// The call as a finding shows it.
-std::string shown_call(const adif_value& call)
+// A call (or a band, a mode) as a message shows it.
+std::string shown_value(const adif_value& value)
 {
-    std::string shown(trimmed(call.data).substr(0, 32));
+    std::string shown(trimmed(value.data).substr(0, 32));
     for (char& c : shown)
         c = is_blank_or_control(c) ? ' ' : ascii_upper(c);
     return shown;
@@ -128,33 +128,103 @@ bool says(const adif_value& field, std::string_view wanted)
 
 bool confirmed_by(const adif_value& field) { return says(field, "Y") || says(field, "V"); }
 
+bool confirmed(const adif_qso& qso)
+{
+    return confirmed_by(qso[adif_field::qsl_rcvd]) || confirmed_by(qso[adif_field::lotw_qsl_rcvd]) ||
+           confirmed_by(qso[adif_field::eqsl_qsl_rcvd]);
+}
+
+bool says_any(const adif_value& field, const std::vector<std::string>& wanted)
+{
+    return std::any_of(wanted.begin(), wanted.end(), [&field](const std::string& value) { return says(field, value); });
+}
+
+// A DXCC entity code: decimal digits, at most three after leading zeros.
+bool dxcc_number(std::string_view text, int& number)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return false;
+    text.remove_prefix(std::min(text.find_first_not_of('0'), text.size()));
+    if (text.size() > 3)
+        return false;
+    number = 0;
+    for (char c : text)
+        number = number * 10 + (c - '0');
+    return true;
+}
+
+// A value of the log kept to be shown, once.
+void keep_value(log_values& kept, const adif_value& field)
+{
+    const std::string_view value = trimmed(field.data);
+    std::vector<std::string>& seen = kept.seen;
+    if (!field.present || value.empty() ||
+        std::any_of(seen.begin(), seen.end(), [value](const std::string& k) { return equal_ignoring_case(k, value); }))
+        return;
+    std::string shown = shown_value(field);
+    if (std::find(seen.begin(), seen.end(), shown) != seen.end())
+        return;
+    if (seen.size() < contents_kept)
+        seen.push_back(std::move(shown));
+    else
+        kept.more = true;
+}
+
 // What both passes over a log do with each QSO first.
 class log_pass : public adif_qso_sink {
 protected:
-    explicit log_pass(const qso_selection& selection) : selection_(selection) {}
+    log_pass(const country_table* countries, const qso_selection& selection)
+        : countries_(countries), selection_(selection), gathering_(selection.selects())
+    {
+    }
 
-    // Counts the QSO and notes how its record ended; false when the
-    // selection passes it over.
+    // Counts the QSO, notes how its record ended and what its DXCC field
+    // says; false when the selection passes it over.
     bool select(const adif_qso& qso)
     {
         result_.qsos.read = qso.number;
         if (split_.qso != 0) {
             // Now that the second call is known.
-            const std::string call = shown_call(qso[adif_field::call]);
+            const std::string call = shown_value(qso[adif_field::call]);
             note(split_.qso, split_.call,
                  std::string(adif_field_name(split_.field)) + " ein zweites Mal ohne <EOR> davor, ab dort QSO " +
                      std::to_string(qso.number) + (call.empty() ? "" : " (" + call + ")"));
             split_.qso = 0;
         }
         if (qso.end == adif_record_end::repeated_field)
-            split_ = {qso.number, shown_call(qso[adif_field::call]), qso.repeated};
+            split_ = {qso.number, shown_value(qso[adif_field::call]), qso.repeated};
         if (qso.end == adif_record_end::end_of_file)
-            note(qso.number, shown_call(qso[adif_field::call]), "kein <EOR> am Dateiende, trotzdem gelesen");
+            note(qso.number, shown_value(qso[adif_field::call]), "kein <EOR> am Dateiende, trotzdem gelesen");
+        if (gathering_)
+            gather(qso);
         if (!selection_.keeps(qso))
             return false;
         ++result_.qsos.selected;
+        read_number(qso);
         return true;
     }
+
+    // Whether the selected QSO's DXCC field decides its entity.
+    bool number_decides() const { return number_.what != dxcc_says::nothing; }
+    // The selected QSO's entity: as its DXCC field says, else `by_call`.
+    std::optional<call_entity> entity(const std::optional<call_entity>& by_call) const
+    {
+        switch (number_.what) {
+        case dxcc_says::nothing:
+            break;
+        case dxcc_says::no_entity:
+            return std::nullopt;
+        case dxcc_says::entry: {
+            if (by_call && countries_->entities[by_call->entity].dxcc == number_.number)
+                return by_call;  // its own entry of the number, with its alias's zones
+            const country_entity& entry = countries_->entities[number_.entry];
+            return call_entity{number_.entry, entry.cq_zone, entry.itu_zone};
+        }
+        }
+        return by_call;
+    }
+    // Why a selected QSO has no entity where it has no position either.
+    const char* why_no_entity() const { return number_.what == dxcc_says::no_entity ? ", DXCC 0: kein Land" : ""; }
 
     void note(std::int64_t qso, std::string call, std::string what)
     {
@@ -174,15 +244,69 @@ protected:
         return false;
     }
 
+    // A log that gives nothing to write, in the words of the error.
+    void nothing_to_write(const char* what_else)
+    {
+        const qso_counts& qsos = result_.qsos;
+        result_.error = {import_error::kind::empty, "", 0,
+                         qsos.read == 0       ? "enthaelt kein QSO"
+                         : qsos.selected == 0 ? "enthaelt keine ausgewaehlten QSOs"
+                                              : what_else};
+    }
+
+    const country_table* countries_;
     import_result result_;
 
 private:
+    void gather(const adif_qso& qso)
+    {
+        log_contents& contents = result_.contents;
+        keep_value(contents.bands, qso[adif_field::band]);
+        keep_value(contents.modes, qso[adif_field::mode]);
+        keep_value(contents.submodes, qso[adif_field::submode]);
+        contents.confirmation_fields = contents.confirmation_fields || qso[adif_field::qsl_rcvd].present ||
+                                       qso[adif_field::lotw_qsl_rcvd].present || qso[adif_field::eqsl_qsl_rcvd].present;
+    }
+
+    void read_number(const adif_qso& qso)
+    {
+        number_ = {};
+        const adif_value& field = qso[adif_field::dxcc];
+        const std::string_view text = trimmed(field.data);
+        if (!field.present || (text.empty() && !field.too_long))
+            return;
+        ++result_.qsos.with_number;
+        if (!countries_ || !countries_->numbered)
+            return;
+        int number = 0;
+        if (field.too_long || !dxcc_number(text, number))
+            return note(qso.number, shown_value(qso[adif_field::call]), "DXCC nicht lesbar, Land nach dem Rufzeichen");
+        if (number == 0) {
+            number_.what = dxcc_says::no_entity;
+        } else if (const std::optional<std::size_t> entry = countries_->entry_for_number(number)) {
+            number_ = {dxcc_says::entry, number, *entry};
+        } else if (!warned_numbers_[static_cast<std::size_t>(number)]) {
+            warned_numbers_[static_cast<std::size_t>(number)] = true;
+            note(qso.number, shown_value(qso[adif_field::call]),
+                 "DXCC " + std::to_string(number) + " nicht in der Laenderdatei, Land nach dem Rufzeichen");
+        }
+    }
+
     const qso_selection& selection_;
+    const bool gathering_;
     struct {
         std::int64_t qso = 0;  // 0: no record split
         std::string call;
         adif_field field = adif_field::call;
     } split_;
+    // What the selected QSO's DXCC field says of its entity.
+    enum class dxcc_says { nothing, no_entity, entry };
+    struct {
+        dxcc_says what = dxcc_says::nothing;
+        int number = 0;
+        std::size_t entry = 0;  // the entry that DXCC counts the number at
+    } number_;
+    std::vector<bool> warned_numbers_ = std::vector<bool>(1000);  // numbers of up to three digits
 };
 
 // The fields that give a QSO's station; a value too long for one of them
@@ -193,10 +317,7 @@ constexpr adif_field station_fields[] = {adif_field::call, adif_field::lat,  adi
 
 class station_pass final : public log_pass {
 public:
-    station_pass(const country_table* countries, const qso_selection& selection)
-        : log_pass(selection), countries_(countries)
-    {
-    }
+    station_pass(const country_table* countries, const qso_selection& selection) : log_pass(countries, selection) {}
 
     void take(const adif_qso& qso) override
     {
@@ -208,27 +329,41 @@ public:
     import_result finish(const import_error& error);
 
 private:
+    // A call's QSOs without a position placed at one entity.
+    struct at_entity {
+        std::size_t entity = 0;
+        std::int64_t qsos = 0, by_number = 0;
+    };
     struct call_state {
-        std::optional<call_entity> entity;
+        std::optional<call_entity> entity;  // by the call alone
         bool own_position = false;  // in any QSO
         std::int64_t qsos_without_position = 0;  // selected and not left out for a fault of their own
-        // Findings of QSOs without a position, for as long as the call may stay unplaced.
+        // Those placed by the country file, for as long as the call may have
+        // no position: at `placed.entity`, the call's own entity where it has
+        // one, and where a DXCC field put them elsewhere, at each such entity.
+        at_entity placed;
+        std::vector<at_entity> elsewhere;
+        // Findings of those that stay unplaced, for as long.
         std::vector<import_finding> held;
         std::int64_t held_not_kept = 0;
     };
 
     void place(const adif_qso& qso);
+    void place_by_country(const adif_qso& qso, call_state& state, const char* no_position);
     call_state& state_of(const std::string& tag)
     {
         auto [entry, first] = calls_.try_emplace(tag);
-        if (first && countries_)
+        if (first && countries_) {
             entry->second.entity = find_call_entity(*countries_, tag);
+            if (entry->second.entity)
+                entry->second.placed.entity = entry->second.entity->entity;
+        }
         return entry->second;
     }
     void left_out(const adif_qso& qso, std::string what)
     {
         ++left_out_;
-        note(qso.number, shown_call(qso[adif_field::call]), std::move(what));
+        note(qso.number, shown_value(qso[adif_field::call]), std::move(what));
     }
     void count_own_locator(const adif_qso& qso)
     {
@@ -240,7 +375,6 @@ private:
         ++count.qsos;
     }
 
-    const country_table* countries_;
     std::unordered_map<std::string, call_state> calls_;
     std::unordered_set<std::string> stations_;  // call and position of every record
     struct locator_count {
@@ -290,21 +424,8 @@ void station_pass::place(const adif_qso& qso)
     }
 
     const std::string tag = common::upper_cased(call);
-    if (!located) {
-        call_state& state = state_of(tag);
-        ++state.qsos_without_position;
-        // With a country file a call that has an entity is placed whatever
-        // comes; one without may still get a position from another QSO.
-        if (!countries_) {
-            note(qso.number, shown_call(qso[adif_field::call]), no_position);
-        } else if (!state.entity) {
-            if (state.held.size() < findings_kept)
-                state.held.push_back({qso.number, shown_call(qso[adif_field::call]), no_position});
-            else
-                ++state.held_not_kept;
-        }
-        return;
-    }
+    if (!located)
+        return place_by_country(qso, state_of(tag), no_position);
 
     // One station per call and position as written; the first QSO there
     // gives its name and zones. (The call's state is looked up only then:
@@ -315,17 +436,41 @@ void station_pass::place(const adif_qso& qso)
         return;
     call_state& state = state_of(tag);
     state.own_position = true;
-    const country_entity* entity = state.entity ? &countries_->entities[state.entity->entity] : nullptr;
+    const std::optional<call_entity> qso_entity = entity(state.entity);
+    const country_entity* entity = qso_entity ? &countries_->entities[qso_entity->entity] : nullptr;
     std::string name;
     for (adif_field f : {adif_field::qth, adif_field::name, adif_field::country})
         if (qso[f].present && !(name = list_name(qso[f].data)).empty())
             break;
     if (name.empty())
         name = entity ? entity->name : tag;
-    const int cq_zone = cq.value_or(state.entity ? state.entity->cq_zone : 0);
-    const int itu_zone = itu.value_or(state.entity ? state.entity->itu_zone : 0);
+    const int cq_zone = cq.value_or(qso_entity ? qso_entity->cq_zone : 0);
+    const int itu_zone = itu.value_or(qso_entity ? qso_entity->itu_zone : 0);
     result_.records.push_back(tag + ':' + name + ':' + std::to_string(cq_zone) + ':' + latitude + ':' + longitude +
                               ':' + std::to_string(itu_zone));
+}
+
+// A QSO without a position: at its entity, unless the call has a position
+// in another QSO; what has no entity waits with its finding.
+void station_pass::place_by_country(const adif_qso& qso, call_state& state, const char* no_position)
+{
+    ++state.qsos_without_position;
+    if (!countries_)
+        return note(qso.number, shown_value(qso[adif_field::call]), no_position);
+    if (const std::optional<call_entity> found = entity(state.entity)) {
+        at_entity* at = &state.placed;
+        if (found->entity != at->entity) {
+            auto other = std::find_if(state.elsewhere.begin(), state.elsewhere.end(),
+                                      [&found](const at_entity& placed) { return placed.entity == found->entity; });
+            at = other != state.elsewhere.end() ? &*other : &state.elsewhere.emplace_back(at_entity{found->entity});
+        }
+        ++at->qsos;
+        at->by_number += number_decides();
+    } else if (state.held.size() < findings_kept) {
+        state.held.push_back({qso.number, shown_value(qso[adif_field::call]), no_position + std::string(why_no_entity())});
+    } else {
+        ++state.held_not_kept;
+    }
 }
 
 import_result station_pass::finish(const import_error& error)
@@ -342,7 +487,7 @@ import_result station_pass::finish(const import_error& error)
             result_.own_locator_qsos = count.qsos;
         }
 
-    // The calls without a position of their own: at their entity, or unplaced with their findings.
+    // The calls without a position of their own: at their entities, or unplaced with their findings.
     struct placed {
         std::int64_t calls = 0, qsos = 0;
     };
@@ -355,15 +500,23 @@ import_result station_pass::finish(const import_error& error)
     for (auto& [call, state] : calls_) {
         if (state.own_position) {
             counts.own_position += state.qsos_without_position;
-        } else if (state.entity) {
-            ++by_entity[state.entity->entity].calls;
-            by_entity[state.entity->entity].qsos += state.qsos_without_position;
-            counts.by_country += state.qsos_without_position;
-        } else {
-            counts.not_placed += state.qsos_without_position;
-            std::move(state.held.begin(), state.held.end(), std::back_inserter(findings));
-            not_kept += state.held_not_kept;
+            continue;
         }
+        std::int64_t unplaced = state.qsos_without_position;
+        auto add = [&](const at_entity& at) {
+            if (at.qsos == 0)
+                return;
+            ++by_entity[at.entity].calls;
+            by_entity[at.entity].qsos += at.qsos;
+            counts.by_country += at.qsos;
+            counts.by_number += at.by_number;
+            unplaced -= at.qsos;
+        };
+        add(state.placed);
+        std::for_each(state.elsewhere.begin(), state.elsewhere.end(), add);
+        counts.not_placed += unplaced;
+        std::move(state.held.begin(), state.held.end(), std::back_inserter(findings));
+        not_kept += state.held_not_kept;
     }
     for (std::size_t e = 0; e < by_entity.size(); ++e)
         if (by_entity[e].calls > 0) {
@@ -383,14 +536,14 @@ import_result station_pass::finish(const import_error& error)
     result_.findings = std::move(findings);
     result_.findings_not_kept = not_kept;
     if (result_.records.empty())
-        result_.error = {import_error::kind::empty, "", 0, "enthaelt keinen Standort"};
+        nothing_to_write("enthaelt keinen Standort");
     return std::move(result_);
 }
 
 class needed_pass final : public log_pass {
 public:
     needed_pass(const country_table& countries, const qso_selection& selection)
-        : log_pass(selection), countries_(countries), worked_(countries.entities.size(), false)
+        : log_pass(&countries, selection), standings_(countries.entities.size())
     {
     }
 
@@ -398,54 +551,73 @@ public:
     {
         if (!select(qso))
             return;
+        // A number that decides needs no call.
+        std::optional<call_entity> by_call;
         const std::string_view call = trimmed(qso[adif_field::call].data);
-        std::optional<std::size_t> entity;
-        if (!qso[adif_field::call].too_long && !call_fault(call))
-            entity = entity_of(call);
-        if (!entity) {
+        if (!number_decides() && !qso[adif_field::call].too_long && !call_fault(call))
+            by_call = call_entity_of(call);
+        const std::optional<call_entity> found = entity(by_call);
+        if (!found) {
             ++result_.qsos.not_placed;
             return;
         }
-        worked_[*entity] = true;
         ++result_.qsos.by_country;
+        result_.qsos.by_number += number_decides();
+        standing& counted = standings_[countries_->counting_entry(found->entity)];
+        ++counted.qsos;
+        counted.confirmed = counted.confirmed || confirmed(qso);
     }
 
     import_result finish(const import_error& error)
     {
         if (!ended_well(error))
             return std::move(result_);
-        for (std::size_t e = 0; e < worked_.size(); ++e)
-            if (!worked_[e])
-                result_.records.push_back(countries_.entities[e].record(countries_.entities[e].name));
+        if (result_.qsos.selected == 0) {
+            nothing_to_write("");
+            return std::move(result_);
+        }
+        using status = entity_standing::status;
+        for (std::size_t e = 0; e < standings_.size(); ++e) {
+            if (countries_->counting_entry(e) != e)
+                continue;
+            const standing& counted = standings_[e];
+            result_.entities.push_back({e, counted.confirmed ? status::confirmed
+                                           : counted.qsos > 0 ? status::worked
+                                                              : status::needed,
+                                        counted.qsos});
+            if (counted.qsos == 0)
+                result_.records.push_back(countries_->entities[e].record(countries_->entities[e].name));
+        }
         return std::move(result_);
     }
 
 private:
     // Each call is looked up once: a log holds most of its calls many times.
-    std::optional<std::size_t> entity_of(std::string_view call)
+    std::optional<call_entity> call_entity_of(std::string_view call)
     {
-        auto [entry, first] = entities_.try_emplace(std::string(call));
+        auto [entry, first] = by_call_.try_emplace(std::string(call));
         if (first)
-            if (const std::optional<call_entity> found = find_call_entity(countries_, call))
-                entry->second = found->entity;
+            entry->second = find_call_entity(*countries_, call);
         return entry->second;
     }
 
-    std::unordered_map<std::string, std::optional<std::size_t>> entities_;  // by the call as written
-    const country_table& countries_;
-    std::vector<bool> worked_;
+    struct standing {
+        std::int64_t qsos = 0;
+        bool confirmed = false;
+    };
+    std::unordered_map<std::string, std::optional<call_entity>> by_call_;  // by the call as written
+    std::vector<standing> standings_;  // by the entry that counts the entity
 };
 
 }  // namespace
 
 bool qso_selection::keeps(const adif_qso& qso) const
 {
-    if (!band.empty() && !says(qso[adif_field::band], band))
+    if (!bands.empty() && !says_any(qso[adif_field::band], bands))
         return false;
-    if (!mode.empty() && !says(qso[adif_field::mode], mode) && !says(qso[adif_field::submode], mode))
+    if (!modes.empty() && !says_any(qso[adif_field::mode], modes) && !says_any(qso[adif_field::submode], modes))
         return false;
-    return !confirmed || confirmed_by(qso[adif_field::qsl_rcvd]) || confirmed_by(qso[adif_field::lotw_qsl_rcvd]) ||
-           confirmed_by(qso[adif_field::eqsl_qsl_rcvd]);
+    return !confirmed || divaviv::confirmed(qso);
 }
 
 import_result read_log_stations(common::byte_source& log, const country_table* countries,

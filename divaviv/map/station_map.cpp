@@ -38,6 +38,9 @@ constexpr const char* suspect_colour = "#e67e22";
 
 constexpr std::size_t rim_bins = 3600;  // tenths of a degree of bearing
 
+// Marks a text cut short.
+constexpr std::string_view ellipsis = "\xE2\x80\xA6";
+
 std::string number(double pixels) { return std::to_string(to_units(pixels)); }
 
 // Text for XML from a list: the markup characters escaped, anything but
@@ -213,9 +216,13 @@ void station_map::add(const converted_record& converted)
     auto column = static_cast<std::size_t>(std::clamp(placed.point.x - left, 0.0, last));
     auto row = static_cast<std::size_t>(std::clamp(placed.point.y - top, 0.0, last));
     (suspect ? suspect_dots_ : dots_).set(row * grid_size_ + column);
-    if (++on_disc_ <= most_labels)
-        labelled_.push_back({placed.point, placed.angle, std::string(record.tag.substr(0, longest_tag)),
-                             std::string(record.name.substr(0, longest_name)), course, suspect});
+    if (++on_disc_ <= most_labels) {
+        std::string name(common::cut_utf8(record.name, longest_name));
+        if (name.size() < record.name.size())
+            name += ellipsis;
+        labelled_.push_back(
+            {placed.point, placed.angle, std::string(record.tag.substr(0, longest_tag)), name, course, suspect});
+    }
     else if (!labelled_.empty())
         std::vector<station>().swap(labelled_);
 }
@@ -592,7 +599,7 @@ void station_map::lay_out_list(placement& placed) const
 // A station as its tooltip names it.
 std::string station_map::tooltip_line(const station& s) const
 {
-    return xml_text(s.tag) + (s.name.empty() ? "" : ' ' + xml_text(s.name)) + ": " + station_distance(s) + ", " +
+    return xml_text(s.tag) + (s.name.empty() ? "" : ' ' + xml_utf8(s.name)) + ": " + station_distance(s) + ", " +
            degrees(s.course.bearing) + (s.suspect ? std::string(say(map_word::tooltip_suspect)) : "");
 }
 
@@ -809,12 +816,11 @@ void station_map::write_title(common::text_writer& out) const
         if (label_text_width(title_, size) > widest)
             size = std::max(10.0, size * widest / label_text_width(title_, size));
         std::string shown = title_;
-        const std::string ellipsis = "\xE2\x80\xA6";
         while (!shown.empty() && label_text_width(shown, size) > widest) {
             if (shown.size() >= ellipsis.size() &&
                 shown.compare(shown.size() - ellipsis.size(), ellipsis.size(), ellipsis) == 0)
                 shown.resize(shown.size() - ellipsis.size());
-            shown = std::string(common::cut_utf8(shown, shown.size() - 1)) + ellipsis;
+            shown = std::string(common::cut_utf8(shown, shown.size() - 1)).append(ellipsis);
         }
         put_text(out, middle, 36, size, centred, xml_utf8(shown));
         put_text(out, middle, 64, 18, centred, xml_text(own_line_));

@@ -53,7 +53,9 @@ public:
     static constexpr std::size_t most_labels = 1000;  // more stations on the disc: dots only
     static constexpr std::size_t most_listed = 400;   // more without room: the rest counted
     static constexpr std::size_t longest_tag = 24;    // bytes of a tag shown
-    static constexpr std::size_t longest_name = 40;   // bytes of a name in a tooltip
+    // Bytes of a name in a tooltip: more than any name of a list, a bound
+    // for the memory of a list of lines without end.
+    static constexpr std::size_t longest_name = 1024;
     static constexpr std::size_t longest_title = 200; // bytes of --title shown
 
 private:
