@@ -32,6 +32,7 @@ constexpr double bearing_font = 11;
 constexpr double bearing_label_radius = rim + 19;
 constexpr double ring_label_font = 9;
 constexpr double legend_top = 1062, legend_row = 19, legend_font = 13;
+constexpr double mark_x = 80;  // the middle of a legend row's mark
 
 constexpr const char* dot_colour = "#c0392b";
 constexpr const char* suspect_colour = "#e67e22";
@@ -256,6 +257,7 @@ std::string station_map::station_distance(const station& s) const
 
 bool station_map::squares() const { return options_.grid && !full_ && projection_.rim_km() <= 3000; }
 
+// The rows write_legend writes on the left, and write_layer_legend.
 std::size_t station_map::legend_rows() const
 {
     return 3 + (full_ ? 0 : 1) + (options_.time ? 3 : 0) + (options_.grid ? 1 : 0);
@@ -771,6 +773,8 @@ void put_text(common::text_writer& out, double x, double y, double size, const s
             attributes + ">" + content + "</text>\n");
 }
 
+}  // namespace
+
 // A column of the legend, written row by row from its top: each row a line
 // of text, with its mark, if it has one, drawn before it.
 class legend_column {
@@ -798,8 +802,6 @@ private:
     std::string attributes_;
     double y_ = legend_top;
 };
-
-}  // namespace
 
 void station_map::write_title(common::text_writer& out) const
 {
@@ -833,7 +835,6 @@ void station_map::write_title(common::text_writer& out) const
 void station_map::write_legend(common::text_writer& out, const placement& placed) const
 {
     // What the marks mean on the left, a row each, the mark before its text.
-    constexpr double mark_x = 80;
     const map_language language = options_.language;
     legend_column marks(out, 92, " fill=\"#1f2d3a\"");
     // Those beyond the rim have a row of their own below.
@@ -857,10 +858,25 @@ void station_map::write_legend(common::text_writer& out, const placement& placed
                   (placed.without_room > 0 ? std::string(say(map_word::listed_under_map)) : ""));
     else
         marks.row(map_words(language, map_word::dots_without_tags, {std::to_string(most_labels)}));
+    write_layer_legend(marks);
+
+    // The scale on the right, flush with the margin.
+    legend_column scale(out, chart::width - 80, " text-anchor=\"end\" fill=\"#1f2d3a\"");
+    scale.row(map_words(language, map_word::rings_every, {distance_text(ring_step_km())}));
+    scale.row(map_words(language, full_ ? map_word::rim_antipode : map_word::rim_at,
+                        {distance_text(projection_.rim_km())}));
+    scale.row(std::string(say(map_word::land_source)));
+    if (options_.page)
+        scale.row(map_words(language, map_word::scale, {page_fit_of(placed.page_height).scale_text}));
+}
+
+// The layers' rows: the moment with the sun's mark, the two shades, each a
+// small square as the chart draws them (the twilight's edged by the
+// terminator), and the grid.
+void station_map::write_layer_legend(legend_column& marks) const
+{
+    const map_language language = options_.language;
     if (options_.time) {
-        // The sun's mark, then swatches of the two shades, each a small
-        // square as the chart draws them; the twilight's edged by the
-        // terminator.
         auto swatch = [&marks](const char* classes, const char* opacity, const std::string& edge) {
             return "<rect class=\"" + std::string(classes) + "\" x=\"" + number(mark_x - 5) + "\" y=\"" +
                    number(marks.baseline() - 9) + "\" width=\"100\" height=\"100\" fill=\"#1b3a5c\" fill-opacity=\"" +
@@ -880,15 +896,6 @@ void station_map::write_legend(common::text_writer& out, const placement& placed
                       number(mark_x - 6) + ' ' + number(marks.baseline() - 4) + "h120M" + number(mark_x) + ' ' +
                       number(marks.baseline() - 10) + "v120\"/>\n",
                   std::string(say(squares() ? map_word::grid_squares : map_word::grid_fields)));
-
-    // The scale on the right, flush with the margin.
-    legend_column scale(out, chart::width - 80, " text-anchor=\"end\" fill=\"#1f2d3a\"");
-    scale.row(map_words(language, map_word::rings_every, {distance_text(ring_step_km())}));
-    scale.row(map_words(language, full_ ? map_word::rim_antipode : map_word::rim_at,
-                        {distance_text(projection_.rim_km())}));
-    scale.row(std::string(say(map_word::land_source)));
-    if (options_.page)
-        scale.row(map_words(language, map_word::scale, {page_fit_of(placed.page_height).scale_text}));
 }
 
 }  // namespace divaviv

@@ -25,6 +25,7 @@
 
 namespace divaviv {
 
+class legend_column;
 struct label_layout_settings;
 struct layout_circle;
 
@@ -106,6 +107,7 @@ private:
     void write_rim_marks(common::text_writer& out) const;
     void write_title(common::text_writer& out) const;
     void write_legend(common::text_writer& out, const placement& placed) const;
+    void write_layer_legend(legend_column& marks) const;
     void write_list(common::text_writer& out, const placement& placed) const;
     bool labelled() const { return on_disc_ <= most_labels; }
     double ring_step_km() const;
