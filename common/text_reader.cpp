@@ -9,8 +9,21 @@
 
 namespace common {
 
+namespace {
+
+// new[] puts a buffer this large 16 bytes into a page. The system's copy of
+// 1 GiB in reads of 128 KiB took 0.043 s into a page-aligned buffer and
+// 0.050 s at 16 bytes in on this project's AMD machine; on other processors
+// offsets 1 to 31 have been five times slower than 0, 32, 64 or 2048.
+constexpr std::align_val_t buffer_alignment{4096};
+
+}  // namespace
+
+void text_reader::aligned_delete::operator()(char* buffer) const { ::operator delete[](buffer, buffer_alignment); }
+
 text_reader::text_reader(byte_source& source, std::size_t buffer_size)
-    : source_(source), buffer_(new char[buffer_size < 1 ? 1 : buffer_size]),
+    : source_(source),
+      buffer_(static_cast<char*>(::operator new[](buffer_size < 1 ? 1 : buffer_size, buffer_alignment))),
       capacity_(buffer_size < 1 ? 1 : buffer_size)
 {
 }

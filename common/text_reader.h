@@ -84,8 +84,13 @@ private:
     // Appends buffered bytes [from, to) without their carriage returns.
     bool append_text(std::string& text, std::size_t from, std::size_t to);
 
+    // The buffer starts on a page: the system copies a read into a buffer a
+    // few bytes into a page more slowly, on some processors five times.
+    struct aligned_delete {
+        void operator()(char* buffer) const;
+    };
     byte_source& source_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[], aligned_delete> buffer_;
     std::size_t capacity_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;

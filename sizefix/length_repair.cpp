@@ -2,6 +2,9 @@
 #include "length_repair.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -61,6 +64,12 @@ void format_length(std::int64_t length, char (&digits)[field_width])
         digits[i] = static_cast<char>('0' + length % 10);
 }
 
+bool holds_as_measured(const mail_message& message, const char* now, const char* end_now, const char* field)
+{
+    return (!end_now || *end_now == start_of_header || *end_now == common::end_of_file_mark) &&
+           std::equal(now, now + field_offset, message.head) && std::equal(now + field_offset, now + field_end, field);
+}
+
 bool file_fields::unchanged()
 {
     common::file_stamp now = common::stamp_of(fd_);
@@ -68,15 +77,105 @@ bool file_fields::unchanged()
            common::still_named(fd_, name_.c_str());
 }
 
-bool file_fields::write_field(std::int64_t offset, const char (&digits)[field_width])
+namespace {
+
+// One look at a message through the windows, and the store where it matches:
+// run by touch_file_pages, so nothing here may need undoing.
+//
+// The digits are stored by compare-and-swap of the aligned 8-byte words that
+// hold the field, each expected to be as it was at the look: a store never
+// lands on bytes that another program has written since. A plain store a few
+// instructions after the look was not enough: a program that writes the file
+// forward at about sizefix's pace crosses field after field in that moment
+// (in the suite's test of a body made longer, 17 foreign bytes in three
+// fields), and a page fault between look and store let its write land in
+// between (in the trials, 65 runs of 200 with a field's digits over moved
+// bytes). A field whose second word changed after the first was swapped is
+// left half written, where the other program is at work; it is told as a
+// change, and a repeated repair mends it.
+struct look_and_store {
+    const mail_message* message;
+    char* now;
+    const char* end_now;
+    const char* field;
+    const char* digits;  // null: only look
+    bool matched;
+
+    static constexpr std::uintptr_t word = sizeof(std::uint64_t);
+
+    static void run(void* context)
+    {
+        auto& step = *static_cast<look_and_store*>(context);
+        if (!step.digits) {
+            step.matched = holds_as_measured(*step.message, step.now, step.end_now, step.field);
+            return;
+        }
+        char* stored = step.now + field_offset;
+        const auto at = reinterpret_cast<std::uintptr_t>(stored);
+        auto* words = reinterpret_cast<std::uint64_t*>(at - at % word);
+        const std::size_t count = (at % word + field_width + word - 1) / word;  // 1 or 2
+        std::uint64_t before[2] = {}, after[2] = {};
+        for (std::size_t w = 0; w < count; ++w)
+            before[w] = std::atomic_ref<std::uint64_t>(words[w]).load(std::memory_order_relaxed);
+        // The field as the words loaded hold it, and the rest as at the look.
+        char bytes[2 * word];
+        std::memcpy(bytes, before, sizeof bytes);
+        char* field = bytes + at % word;
+        step.matched = std::equal(field, field + field_width, step.field) &&
+                       holds_as_measured(*step.message, step.now, step.end_now, step.field);
+        if (!step.matched)
+            return;
+        std::memcpy(field, step.digits, field_width);
+        std::memcpy(after, bytes, sizeof after);
+        for (std::size_t w = 0; w < count && step.matched; ++w)
+            step.matched = std::atomic_ref<std::uint64_t>(words[w])
+                               .compare_exchange_strong(before[w], after[w], std::memory_order_relaxed);
+    }
+};
+
+}  // namespace
+
+field_look file_fields::look(const mail_message& message, const char* field, const char* digits)
 {
-    return common::write_at(fd_, offset, digits, field_width);
+    look_and_store step{&message, nullptr, nullptr, field, digits, false};
+    bool reached = heads_.reach(message.start, message.start + static_cast<std::int64_t>(field_end), opened_.size);
+    if (reached)
+        step.now = heads_.at(message.start);
+    // A message that ran to the end of the file as it was opened has no byte
+    // that ended it; the size, looked at before each batch, stands for it.
+    if (reached && message.end < opened_.size) {
+        common::file_window& ends = heads_.holds(message.end, message.end + 1) ? heads_ : ends_;
+        reached = ends.reach(message.end, message.end + 1, opened_.size);
+        step.end_now = reached ? ends.at(message.end) : nullptr;
+    }
+    // A window refused where the file is shorter now is another program's cut.
+    if (!reached)
+        return unchanged() ? field_look::unwritable : field_look::changed;
+    if (!common::touch_file_pages(&look_and_store::run, &step))
+        return unchanged() ? field_look::unreadable : field_look::changed;
+    if (!step.matched)
+        return field_look::changed;
+    // Once, at the first field written: the time tells backups that it changed.
+    if (digits && !marked_modified_) {
+        common::mark_modified(fd_);
+        marked_modified_ = true;
+    }
+    return field_look::as_measured;
 }
 
 namespace {
 
-// What a look at the file found.
-enum class look { unchanged, changed, unreadable };
+// How a look that found anything but the message as measured ends the pass.
+mail_end end_of(field_look seen)
+{
+    switch (seen) {
+    case field_look::as_measured: break;
+    case field_look::changed: return mail_end::changed;
+    case field_look::unreadable: return mail_end::read_error;
+    case field_look::unwritable: return mail_end::write_error;
+    }
+    return mail_end::complete;
+}
 
 struct pending_field {
     mail_message message;
@@ -88,134 +187,55 @@ using batch_view = std::span<const pending_field>;
 class message_sink {
 public:
     virtual ~message_sink() = default;
-    // Whether the file still holds what the batch was measured from; once
-    // `taken`, with the fields as they were written.
-    virtual look still_holds(batch_view batch, bool taken) = 0;
-    // False stops the pass.
-    virtual bool take(const pending_field& field) = 0;
+    // Whether the file still holds the fields of a batch taken as they were left.
+    virtual field_look still_holds(batch_view batch) = 0;
+    // Anything but as_measured stops the pass.
+    virtual field_look take(const pending_field& field) = 0;
 };
 
-// Reads back what the lengths of a batch's wrong fields were counted from:
-// each header up to and including its field, and the byte that ended the
-// message (an SOH or a Ctrl-Z; or the end of the file). Pieces that lie
-// close together are read at once: a read costs about as much as copying
-// a few kilobytes more.
-class read_back {
-public:
-    explicit read_back(field_file& file) : file_(file) {}
-
-    look matches(batch_view batch, bool written)
-    {
-        pieces_.clear();
-        for (const pending_field& field : batch) {
-            if (field.verdict != field_verdict::wrong)
-                continue;  // not written, so not read back
-            pieces_.push_back({field.message.start, &field});
-            pieces_.push_back({field.message.end, nullptr});
-        }
-        for (std::size_t first = 0; first < pieces_.size();) {
-            const std::int64_t from = pieces_[first].offset;
-            std::size_t last = first;
-            while (last + 1 < pieces_.size() && pieces_[last + 1].offset - piece_end(pieces_[last]) <= largest_gap &&
-                   piece_end(pieces_[last + 1]) - from <= largest_read)
-                ++last;
-            std::size_t size = static_cast<std::size_t>(piece_end(pieces_[last]) - from);
-            std::size_t got = 0;
-            if (!read(from, size, got))
-                return look::unreadable;
-            for (std::size_t p = first; p <= last; ++p)
-                if (!holds(pieces_[p], static_cast<std::size_t>(pieces_[p].offset - from), got, written))
-                    return look::changed;
-            first = last + 1;
-        }
-        return look::unchanged;
-    }
-
-private:
-    static constexpr std::int64_t largest_gap = 4096;
-    static constexpr std::int64_t largest_read = 256 * 1024;
-
-    struct piece {
-        std::int64_t offset;
-        const pending_field* header;  // else the byte that ended a message
-    };
-    static std::int64_t piece_end(const piece& p)
-    {
-        return p.offset + (p.header ? static_cast<std::int64_t>(field_end) : 1);
-    }
-
-    // Reads `size` bytes at `from`, fewer at the end of the file.
-    bool read(std::int64_t from, std::size_t size, std::size_t& got)
-    {
-        if (buffer_.size() < size)
-            buffer_.resize(size);
-        while (got < size) {
-            std::ptrdiff_t n = file_.read_at(from + static_cast<std::int64_t>(got), buffer_.data() + got, size - got);
-            if (n < 0)
-                return false;
-            if (n == 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        return true;
-    }
-
-    // Whether piece `p`, at `at` in the `got` bytes read, is as measured.
-    bool holds(const piece& p, std::size_t at, std::size_t got, bool written) const
-    {
-        const char* now = buffer_.data() + at;
-        if (!p.header)
-            return at >= got || *now == start_of_header || *now == common::end_of_file_mark;
-        const mail_message& message = p.header->message;
-        if (at + field_end > got || !std::equal(now, now + field_offset, message.head))
-            return false;
-        char digits[field_width];
-        const char* field = message.head + field_offset;
-        if (written) {
-            format_length(message.length, digits);
-            field = digits;
-        }
-        return std::equal(now + field_offset, now + field_end, field);
-    }
-
-    field_file& file_;
-    std::vector<piece> pieces_;
-    std::vector<char> buffer_;
-};
-
-// Writes every wrong field of a batch the file still holds as measured;
-// reports those that cannot be written.
+// Writes every wrong field the file still holds as measured; reports those
+// that cannot be written.
 class writing_sink final : public message_sink {
 public:
-    writing_sink(field_file& file, finding_report& report) : file_(file), report_(report), read_back_(file) {}
-    look still_holds(batch_view batch, bool taken) override { return read_back_.matches(batch, taken); }
-    bool take(const pending_field& field) override
+    writing_sink(field_file& file, finding_report& report) : file_(file), report_(report) {}
+    field_look still_holds(batch_view batch) override
+    {
+        for (const pending_field& field : batch) {
+            if (field.verdict != field_verdict::wrong)
+                continue;  // not written, so not looked at again
+            char digits[field_width];
+            format_length(field.message.length, digits);
+            if (const field_look seen = file_.holds(field.message, digits); seen != field_look::as_measured)
+                return seen;
+        }
+        return field_look::as_measured;
+    }
+    field_look take(const pending_field& field) override
     {
         if (field.verdict != field_verdict::wrong) {
             report_.found(field.message, field.verdict);
-            return true;
+            return field_look::as_measured;
         }
         char digits[field_width];
         format_length(field.message.length, digits);
-        return file_.write_field(field.message.start + field_offset, digits);
+        return file_.write_field(field.message, digits);
     }
 
 private:
     field_file& file_;
     finding_report& report_;
-    read_back read_back_;
 };
 
 // Reports every field that is not right; writes nothing, so has nothing to
-// read back.
+// look at again.
 class reporting_sink final : public message_sink {
 public:
     explicit reporting_sink(finding_report& report) : report_(report) {}
-    look still_holds(batch_view, bool) override { return look::unchanged; }
-    bool take(const pending_field& field) override
+    field_look still_holds(batch_view) override { return field_look::as_measured; }
+    field_look take(const pending_field& field) override
     {
         report_.found(field.message, field.verdict);
-        return true;
+        return field_look::as_measured;
     }
 
 private:
@@ -246,37 +266,30 @@ public:
         batch_.push_back({message, verdict});
     }
 
-    // Hands the batch on; mail_end::complete to go on. After a read error
-    // the messages counted before it are still handed on, unless the file
-    // changed (it was shortened, say).
-    mail_end hand_on(bool read_failed)
+    // Hands the batch on; mail_end::complete to go on.
+    mail_end hand_on()
     {
-        const mail_end end = read_failed ? mail_end::read_error : mail_end::complete;
         if (handed_on_ || batch_.empty())
-            return end;
-        if (const look seen = file_.unchanged() ? sink_.still_holds(batch_, false) : look::changed;
-            seen != look::unchanged)
-            return read_failed || seen == look::unreadable ? mail_end::read_error : mail_end::changed;
+            return mail_end::complete;
+        if (!file_.unchanged())
+            return mail_end::changed;
         handed_on_ = true;
         for (const pending_field& field : batch_) {
             if (stop_.load(std::memory_order_relaxed) != 0)
                 return mail_end::stopped;
-            if (!sink_.take(field))
-                return mail_end::write_error;
+            if (const field_look seen = sink_.take(field); seen != field_look::as_measured)
+                return end_of(seen);
         }
-        return end;
+        return mail_end::complete;
     }
 
     // The look before the file is called done: it is unchanged, and the
     // batch handed on last is still as it was left.
     mail_end last_look()
     {
-        const look seen = !file_.unchanged() ? look::changed
-                          : handed_on_       ? sink_.still_holds(batch_, true)
-                                             : look::unchanged;
-        return seen == look::unchanged ? mail_end::complete
-               : seen == look::changed ? mail_end::changed
-                                       : mail_end::read_error;
+        if (!file_.unchanged())
+            return mail_end::changed;
+        return handed_on_ ? end_of(sink_.still_holds(batch_)) : mail_end::complete;
     }
 
 private:
@@ -303,13 +316,18 @@ mail_end scan_mail(common::byte_source& source, field_file& file, message_sink& 
             continue;  // left alone, so a repaired file is not touched at all
         pending.add(message, verdict);
         if (pending.full())
-            if (mail_end end = pending.hand_on(false); end != mail_end::complete)
+            if (mail_end end = pending.hand_on(); end != mail_end::complete)
                 return end;
     }
     if (stop.load(std::memory_order_relaxed) != 0)
         return mail_end::stopped;
-    mail_end end = pending.hand_on(scanner.failed());
-    return end == mail_end::complete ? pending.last_look() : end;
+    // After a read error the messages counted before it are still handed on,
+    // unless the file changed.
+    if (mail_end end = pending.hand_on(); end != mail_end::complete)
+        return end;
+    if (scanner.failed())
+        return file.unchanged() ? mail_end::read_error : mail_end::changed;
+    return pending.last_look();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "byte_stream.h"
 #include "file_descriptor.h"
+#include "file_window.h"
 #include "text_reader.h"
 
 #include <atomic>
@@ -74,16 +75,33 @@ field_verdict judge(const mail_message& message);
 // The length as "%06ld" writes it, for a length that fits.
 void format_length(std::int64_t length, char (&digits)[field_width]);
 
+// Whether the bytes of a message as the file holds them now are those its
+// length was counted from, with `field` in its field: `now` points at its
+// first field_end bytes, `end_now` at the byte that ended it (an SOH or a
+// Ctrl-Z), or is null where the end of the file ended it.
+bool holds_as_measured(const mail_message& message, const char* now, const char* end_now, const char* field);
+
+// What a look at a message's field found.
+enum class field_look {
+    as_measured,  // what its length was counted from
+    changed,      // anything else: another program is at work on the file
+    unreadable,   // the bytes could not be read
+    unwritable,   // the field could not be written
+};
+
 // Where the fields go: the open file (file_fields), or an image in memory.
 class field_file {
 public:
     virtual ~field_file() = default;
     // False once another program is seen at work on the file.
     virtual bool unchanged() = 0;
-    // Reads up to `size` bytes at `offset` as the file holds them now: the
-    // count, 0 at its end, -1 on an error.
-    virtual std::ptrdiff_t read_at(std::int64_t offset, char* buffer, std::size_t size) = 0;
-    virtual bool write_field(std::int64_t offset, const char (&digits)[field_width]) = 0;
+    // Writes `digits` into the message's field if, at that moment, the file
+    // holds what its length was counted from (holds_as_measured with the field
+    // as it was read), and says what it found.
+    virtual field_look write_field(const mail_message& message, const char (&digits)[field_width]) = 0;
+    // Whether the file holds what the message's length was counted from, with
+    // `field` in its field.
+    virtual field_look holds(const mail_message& message, const char (&field)[field_width]) = 0;
 };
 
 // The file open as `fd` under `name`, made right after the open, when its
@@ -91,24 +109,40 @@ public:
 // any other, at any look, is another program's doing. So is a name that no
 // longer leads to the open file (a new file renamed over it). A check writes
 // nothing: there a new modification time is another program's doing too.
+// Fields are looked at and written through windows mapped onto the file, so
+// that nothing but a few instructions stands between the look and the store,
+// and a store never lands past the file's end: none reaches past the size
+// noted, and one past an end that another program has cut since faults and
+// stores nothing.
 class file_fields final : public field_file {
 public:
     file_fields(int fd, std::string name, bool writing)
-        : fd_(fd), name_(std::move(name)), writing_(writing), opened_(common::stamp_of(fd))
+        : fd_(fd), name_(std::move(name)), writing_(writing), opened_(common::stamp_of(fd)), heads_(fd), ends_(fd)
     {
     }
     bool unchanged() override;
-    std::ptrdiff_t read_at(std::int64_t offset, char* buffer, std::size_t size) override
+    field_look write_field(const mail_message& message, const char (&digits)[field_width]) override
     {
-        return common::read_at(fd_, offset, buffer, size);
+        return look(message, message.head + field_offset, digits);
     }
-    bool write_field(std::int64_t offset, const char (&digits)[field_width]) override;
+    field_look holds(const mail_message& message, const char (&field)[field_width]) override
+    {
+        return look(message, field, nullptr);
+    }
 
 private:
+    // Compares the message with `field` in its field and, where it matches
+    // and `digits` are given, stores them in one step.
+    field_look look(const mail_message& message, const char* field, const char* digits);
+
     int fd_;
     std::string name_;
     bool writing_;
     common::file_stamp opened_;
+    // Each message's header, and the byte that ended it where that is
+    // further on than the header's window reaches.
+    common::file_window heads_, ends_;
+    bool marked_modified_ = false;
 };
 
 // What the pass found and did not write, for the caller to tell: a repair
@@ -124,18 +158,18 @@ enum class mail_end {
     not_a_mail_file,  // the first character is not an SOH
     read_error,       // stopped early; the message being counted was not judged
     write_error,      // writing a field failed; nothing after it was handled
-    changed,          // another program changed the file; nothing after was handled
+    changed,          // another program changed the file (or cut it); nothing after was handled
     stopped,          // `stop` was set; nothing after was handled
 };
 
 // The messages are handled in order, in batches of a few hundred. Before
-// each batch the file is asked whether it is unchanged, and a repair reads
-// back from it what the batch's lengths were counted from (each header up
-// to and including its field, and what ended each message); if anything
-// differs, nothing more is written or reported (a read error that came
-// first, as when the file was shortened, stays the end). Before the pass is
-// called complete the file is asked once more, and the last batch written
-// is read back with its new fields. `stop` is looked at before every message
+// each batch the file is asked whether it is unchanged; a repair then writes
+// each field of the batch only where the file holds, at that moment, what
+// its length was counted from. Once anything differs, nothing more is written
+// or reported. A read that fails is a change where the file is no longer the
+// size it had (another program cut it), else a read error. Before the pass is
+// called complete the file is asked once more, and the fields written last
+// are looked at again, as written. `stop` is looked at before every message
 // and every write.
 mail_end repair_lengths(common::byte_source& source, field_file& file, finding_report& report,
                         const std::atomic<int>& stop);

@@ -267,30 +267,38 @@ TEST(Faults, ALineTooLongForTheMemoryEndsTheRunAsAReadError)
 }
 
 // A mail file shortened by another program while it was repaired once grew
-// back with a field written past its new end, and was reported done. A cut
-// the reader meets is a read error; one seen before a batch of writes is a
-// change; either way nothing is written after it.
+// back with a field written past its new end, and was reported done. A cut,
+// whether the reader meets it or a look before a batch of writes sees it, is
+// another program's change (it was once told as a read error), and nothing
+// is written after it.
 TEST(Faults, AMailFileShortenedWhileItIsReadNeverGrowsAndIsReported)
 {
     scratch_directory dir;
-    const std::string message = mail_header("??????") + "\r\nabcde\r\n";  // 54 bytes, length 52
+    const std::string wrong = mail_header("??????") + "\r\nabcde\r\n";  // 54 bytes, length 52
+    const std::string right = mail_header("000052") + "\r\nabcde\r\n";
     struct shrink_case {
         const char* name;
+        const std::string& message;
         int messages;
         std::size_t cut_to;
         std::vector<std::string> arguments;
         std::string console;
     };
     const shrink_case cases[] = {
-        {"cut inside the first message", 2, 20, {"T.MAI"}, "T.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n"},
-        {"checking", 2, 20, {"--check", "T.MAI"}, "T.MAI: Lesefehler, Datei nur teilweise geprueft.\r\n"},
+        {"cut inside the first message", wrong, 2, 20, {"T.MAI"},
+         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"},
+        {"checking", wrong, 2, 20, {"--check", "T.MAI"},
+         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise geprueft.\r\n"},
         // More than one buffer: the cut is seen before the first batch.
-        {"cut after many messages", 3000, 100'000, {"T.MAI"},
+        {"cut after many messages", wrong, 3000, 100'000, {"T.MAI"},
+         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"},
+        // No field to write: only the read sees the cut.
+        {"a repaired file cut", right, 2, 20, {"T.MAI"},
          "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = repeated(message, c.messages);
+        const std::string file = repeated(c.message, c.messages);
         write_file(dir / "T.MAI", file);
         auto result = run_program(SIZEFIX_PROGRAM, c.arguments, dir.path(),
                                   {.environment = read_fault("/T.MAI", "truncate", 1, c.cut_to)});

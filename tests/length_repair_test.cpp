@@ -125,8 +125,9 @@ TEST(RepairMailData, AFailedWriteEndsTheFile)
 
 // Another program may shorten the file while it is read: no field is
 // computed from bytes that are gone, and from the batch in which the change
-// is seen on, nothing more is written.
-TEST(RepairMailData, AFileThatShrinksEndsAsAReadErrorAndNothingIsWrittenAfterIt)
+// is seen on, nothing more is written. A read that meets the new end was once
+// told as a read error; it is another program's change.
+TEST(RepairMailData, AFileThatShrinksIsAChangeAndNothingIsWrittenAfterIt)
 {
     std::string file;
     for (int i = 0; i < 1000; ++i)
@@ -144,7 +145,7 @@ TEST(RepairMailData, AFileThatShrinksEndsAsAReadErrorAndNothingIsWrittenAfterIt)
         testing_support::piecewise_source source(file, 4096);
         source.shrink(c.after, c.to);
         repair_result run = testing_support::repair_from(source, file);
-        EXPECT_EQ(run.end, c.repaired == 1000 ? mail_end::complete : mail_end::read_error);
+        EXPECT_EQ(run.end, c.repaired == 1000 ? mail_end::complete : mail_end::changed);
         EXPECT_EQ(run.writes, static_cast<int>(c.repaired));
         std::string expected = file;
         for (std::size_t m = 0; m < c.repaired; ++m)
@@ -207,17 +208,17 @@ std::string tagged(char tag, const std::string& field = "??????")
 }
 
 // Another program that rewrote the file at the same size after sizefix had
-// read it once got digits over its bytes. Before a batch is written, each
-// header up to and including its field and what ended each message are read
-// back: if any differs, nothing is written.
-TEST(RepairMailData, ABatchWhoseBytesChangedSinceTheyWereReadIsNotWritten)
+// read it once got digits over its bytes. Each field is written only where,
+// at that moment, the file holds what its length was counted from: the
+// header up to and including the field, and what ended the message.
+TEST(RepairMailData, AFieldWhoseBytesChangedSinceTheyWereReadIsNotWritten)
 {
     const std::string read = tagged('a') + tagged('b') + tagged('c');
     std::string flag_changed = read;
     flag_changed[10] = 'N';
     std::string field_written = read;
     field_written.replace(54 + 35, 6, "000052");
-    // A message with a right field is not written, nor read back, but its
+    // A message with a right field is not written, nor looked at, but its
     // SOH ends the one before.
     const std::string read_with_right = tagged('a') + tagged('r', "000052") + tagged('c');
     std::string soh_gone = read_with_right;
@@ -226,73 +227,81 @@ TEST(RepairMailData, ABatchWhoseBytesChangedSinceTheyWereReadIsNotWritten)
         const char* name;
         const std::string& read;
         std::string now;
+        std::string left;  // what the repair leaves
     };
     const change_case cases[] = {
-        {"the same messages in another order", read, tagged('b') + tagged('c') + tagged('a')},
-        {"a flag in a header before the field", read, flag_changed},
-        {"a field written by the other program", read, field_written},
-        {"the SOH that ended a message", read_with_right, soh_gone},
+        {"the same messages in another order", read, tagged('b') + tagged('c') + tagged('a'),
+         tagged('b') + tagged('c') + tagged('a')},
+        {"a flag in a header before the field", read, flag_changed, flag_changed},
+        // The first message is still as it was read, so its field is written.
+        {"a field written by the other program", read, field_written,
+         tagged('a', "000052") + field_written.substr(54)},
+        {"the SOH that ended a message", read_with_right, soh_gone, soh_gone},
     };
     for (const change_case& c : cases) {
         SCOPED_TRACE(c.name);
         repair_result run = repair_while_changed(c.read, c.now);
         EXPECT_EQ(run.end, mail_end::changed);
-        EXPECT_EQ(run.writes, 0);
-        EXPECT_EQ(run.image, c.now);
+        EXPECT_EQ(run.image, c.left);
     }
-    // Unchanged, the same reads back as they were.
+    // Unchanged, the same look as they were.
     repair_result run = repair_while_changed(read_with_right, read_with_right);
     EXPECT_EQ(run.end, mail_end::complete);
     EXPECT_EQ(run.image, tagged('a', "000052") + tagged('r', "000052") + tagged('c', "000052"));
 }
 
-// A change that comes while a batch is being written is seen when the next
-// batch is read back, or, after the last batch, when that batch is read back
-// once more with its new fields: the pass is never complete after writing
-// over a change.
-TEST(RepairMailData, AChangeDuringTheWritesIsSeenAtTheNextReadBack)
+// A change that comes between two writes is seen at the next field, and a
+// change after the last write by the look at the fields written last: the
+// pass is never complete after writing over a change.
+TEST(RepairMailData, AChangeDuringTheWritesIsSeenAtTheNextField)
 {
     std::string read, reordered;
     for (int m = 0; m < 300; ++m) {
         read += tagged(static_cast<char>('a' + m % 20));
         reordered += tagged(static_cast<char>('a' + (m + 7) % 20));
     }
-    // Within the first of two batches: the second is not written.
+    // After the tenth field of the first batch: the eleventh is not written.
     repair_result run = repair_while_changed(read, read, 10, reordered);
     EXPECT_EQ(run.end, mail_end::changed);
-    EXPECT_EQ(run.writes, 256);
-    // Within the last batch: its fields are written, and the change is told.
-    run = repair_while_changed(read, read, 290, reordered);
+    EXPECT_EQ(run.writes, 11);
+    EXPECT_EQ(run.image, reordered);
+    // After the last: every field is written, and the change is told.
+    run = repair_while_changed(read, read, 300, reordered);
     EXPECT_EQ(run.end, mail_end::changed);
     EXPECT_EQ(run.writes, 300);
 }
 
-// A read-back that failed was once told as a change by another program; it
-// is a read error, and nothing more is written.
-TEST(RepairMailData, AReadBackThatFailsIsAReadError)
+// A look at the file that fails (a page that cannot be read in) is a read
+// error, and nothing more is written.
+TEST(RepairMailData, ALookThatFailsIsAReadError)
 {
     std::string read;
     for (int m = 0; m < 300; ++m)
         read += tagged(static_cast<char>('a' + m % 20));
-    // How often a whole repair reads back: before each batch, and once more at the end.
-    auto repair_failing_from = [&read](int fail_from, int& reads) {
+    auto repair_failing_from = [&read](int fail_from, int& looks) {
         testing_support::piecewise_source source(read, 4096);
         std::string image = read;
         testing_support::image_fields fields(image, source, 0, 0);
-        fields.fail_read_at_from = fail_from;
+        fields.fail_look_from = fail_from;
         std::vector<testing_support::finding> findings;
         testing_support::finding_list report(findings);
         const mail_end end = repair_lengths(source, fields, report, fields.stop);
-        reads = fields.reads_at;
-        return std::pair{end, fields.writes};
+        looks = fields.looks;
+        int written = 0;
+        for (std::size_t m = 0; m < 300; ++m)
+            written += image.compare(m * 54 + 35, 6, "000052") == 0;
+        return std::pair{end, written};
     };
-    int reads = 0;
-    EXPECT_EQ(repair_failing_from(0, reads), std::pair(mail_end::complete, 300));
-    const int all_reads = reads;
-    // The first read-back, and the last, the one before the file is called done.
-    EXPECT_EQ(repair_failing_from(1, reads), std::pair(mail_end::read_error, 0));
-    EXPECT_EQ(repair_failing_from(all_reads, reads), std::pair(mail_end::read_error, 300));
-    EXPECT_EQ(reads, all_reads);
+    int looks = 0;
+    EXPECT_EQ(repair_failing_from(0, looks), std::pair(mail_end::complete, 300));
+    const int all_looks = looks;
+    // One before each write, and one at each field of the last batch at the end.
+    EXPECT_EQ(all_looks, 300 + 44);
+    // The first look, one before a write in the second batch, and the last, before the file is called done.
+    EXPECT_EQ(repair_failing_from(1, looks), std::pair(mail_end::read_error, 0));
+    EXPECT_EQ(repair_failing_from(280, looks), std::pair(mail_end::read_error, 279));
+    EXPECT_EQ(repair_failing_from(all_looks, looks), std::pair(mail_end::read_error, 300));
+    EXPECT_EQ(looks, all_looks);
 }
 
 }  // namespace

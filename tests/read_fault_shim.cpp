@@ -12,10 +12,10 @@
 //                           "signal": once READ_FAULT_AFTER bytes are read, signal
 //                           READ_FAULT_SIGNAL is raised
 //   READ_FAULT_AFTER, READ_FAULT_TRUNCATE_TO
-// It wraps pwrite() too, to stop a program in the middle of a write:
-//   WRITE_FAULT_SIGNAL      on write number WRITE_FAULT_ON (from 1) to the file,
-//                           the first half is written, this signal raised, and
-//                           the half returned, as a write cut short by a signal
+// It wraps mmap() too, to stop a program in the middle of writing a field
+// through a window mapped onto the file:
+//   WRITE_FAULT_SIGNAL      while window number WRITE_FAULT_ON (from 1) of the
+//                           file is mapped, this signal is raised
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -105,30 +105,30 @@ extern "C" ssize_t read(int fd, void* buffer, size_t size)
 
 namespace {
 
-using pwrite_function = ssize_t (*)(int, const void*, size_t, off_t);
+using mmap_function = void* (*)(void*, size_t, int, int, int, off_t);
 
-std::size_t writes_seen = 0;
+std::size_t windows_seen = 0;
 
-ssize_t cut_write(pwrite_function real_pwrite, int fd, const void* bytes, size_t size, off_t offset)
+void* mapped_with_signal(mmap_function real_mmap, void* address, size_t length, int protection, int flags, int fd,
+                         off_t offset)
 {
+    void* mapped = real_mmap(address, length, protection, flags, fd, offset);
     const std::size_t signal = number("WRITE_FAULT_SIGNAL");
-    if (signal == 0 || size < 2 || concerned_path(fd).empty() || ++writes_seen != number("WRITE_FAULT_ON"))
-        return real_pwrite(fd, bytes, size, offset);
-    ssize_t n = real_pwrite(fd, bytes, size / 2, offset);
-    std::raise(static_cast<int>(signal));
-    return n;
+    if (signal != 0 && fd >= 0 && !concerned_path(fd).empty() && ++windows_seen == number("WRITE_FAULT_ON"))
+        std::raise(static_cast<int>(signal));
+    return mapped;
 }
 
 }  // namespace
 
-extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset)
+extern "C" void* mmap(void* address, size_t length, int protection, int flags, int fd, off_t offset)
 {
-    static auto real_pwrite = reinterpret_cast<pwrite_function>(::dlsym(RTLD_NEXT, "pwrite"));
-    return cut_write(real_pwrite, fd, bytes, size, offset);
+    static auto real_mmap = reinterpret_cast<mmap_function>(::dlsym(RTLD_NEXT, "mmap"));
+    return mapped_with_signal(real_mmap, address, length, protection, flags, fd, offset);
 }
 
-extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t offset)
+extern "C" void* mmap64(void* address, size_t length, int protection, int flags, int fd, off_t offset)
 {
-    static auto real_pwrite = reinterpret_cast<pwrite_function>(::dlsym(RTLD_NEXT, "pwrite64"));
-    return cut_write(real_pwrite, fd, bytes, size, offset);
+    static auto real_mmap = reinterpret_cast<mmap_function>(::dlsym(RTLD_NEXT, "mmap64"));
+    return mapped_with_signal(real_mmap, address, length, protection, flags, fd, offset);
 }

@@ -87,6 +87,21 @@ TEST_F(SizefixRun, ARepairedFileIsNotWrittenAgain)
     expect_bytes(repaired, read_file(dir / "OK.MAI"));
 }
 
+// The fields are written through a window mapped onto the file, not by
+// write(2): the file's time must still tell a backup that it changed.
+TEST_F(SizefixRun, ARepairedFileHasANewModificationTime)
+{
+    write_file(dir / "A.MAI", broken);
+    struct timespec old_times[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "A.MAI").c_str(), old_times, 0), 0);
+    auto result = run({"A.MAI"});
+    EXPECT_EQ(result.exit_status, 0);
+    struct stat st;
+    ASSERT_EQ(::stat((dir / "A.MAI").c_str(), &st), 0);
+    EXPECT_GT(st.st_mtim.tv_sec, 1'000'000'000);
+    expect_bytes(repaired, read_file(dir / "A.MAI"));
+}
+
 TEST_F(SizefixRun, ReportsFilesThatAreNoMailFilesAndLeavesThemAlone)
 {
     write_file(dir / "EMPTY.MAI", "");

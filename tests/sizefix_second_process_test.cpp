@@ -2,11 +2,13 @@
 // sizefix at work on a large mail file while a real second process (this
 // test) changes the file at a range of delays: rewrites it longer, rewrites
 // it at the same size with the messages in another order, appends to it,
-// renames a new file over it, or touches it during a check. What is checked
-// holds at any delay, however fast or slow sizefix runs: no byte but a length
-// field of the original is ever changed, and only to that message's length;
-// a run that wrote after the change never says "fertig."; and a change made
-// while sizefix had not yet read the file to its end is always reported.
+// moves the messages after one it makes longer or deletes, cuts it, renames
+// a new file over it, or touches it during a check. What is checked holds at
+// any delay, however fast or slow sizefix runs: no byte but a length field
+// is ever changed (where the file moves, none outside one field's six
+// bytes), sizefix never changes the file's size; a run that wrote after the
+// change never says "fertig."; and a change made while sizefix had not yet
+// read the file to its end is always reported.
 #include "program_runner.h"
 #include "test_doubles.h"
 
@@ -20,7 +22,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -385,6 +389,179 @@ TEST_F(SizefixWhileTheFileChanges, AnAppendIsAlwaysReported)
     repair_while_changed({"appended to", change::append, appended});
 }
 
+// A mailbox program that was not stopped changes one message and moves
+// everything after it, as it writes the rest of the file anew from memory in
+// pieces of 64 KiB: a body made longer (its new length written first, then
+// the added line and the rest moved up), or a message deleted (the rest moved
+// down, then the file cut to its new size). Or the file is cut, at a message's
+// start or inside it. sizefix once wrote a whole batch of fields after one
+// read-back, so that a move in between got digits over other messages'
+// bytes (up to 1,536 of them), and a cut in between was undone by a write
+// past the new end, the file grown back with zero bytes. What holds at any
+// delay: the file keeps the size the other program left, any byte outside a
+// length field of that file that differs from what it left lies within one
+// field's six bytes, and a change made before sizefix had read the file to
+// its end is reported.
+enum class move { body_longer, message_deleted, cut_at_a_start, cut_inside_a_message };
+
+struct move_case {
+    const char* name;
+    const char* test_name;
+    move how;
+    friend void PrintTo(const move_case& c, std::ostream* out) { *out << c.name; }
+};
+
+// What the other program leaves, and where the length fields of that file are.
+struct moved_file {
+    std::string left;
+    std::vector<std::size_t> fields;
+};
+
+// The message changed, deleted or cut: early in the file, so that every
+// move sweeps over the place sizefix has come to, wherever that is.
+constexpr std::size_t moved_message = 1000;
+const std::string added_line = "gelesen\r\n";
+
+moved_file moved(const mail_file& original, move how)
+{
+    const std::size_t start = original.starts[moved_message], end = original.starts[moved_message + 1];
+    moved_file made;
+    // Where each message of the original starts in what is left, or npos where none does.
+    auto shifted = [&](std::size_t m) -> std::size_t {
+        const std::size_t at = original.starts[m];
+        switch (how) {
+        case move::body_longer: return m > moved_message ? at + added_line.size() : at;
+        case move::message_deleted: return m == moved_message ? std::string::npos : m > moved_message ? at - (end - start) : at;
+        case move::cut_at_a_start:
+        case move::cut_inside_a_message: return m < moved_message ? at : std::string::npos;
+        }
+        return at;
+    };
+    switch (how) {
+    case move::body_longer:
+        made.left = original.bytes.substr(0, end) + added_line + original.bytes.substr(end);
+        made.left.replace(start + field_at, field_width, six_digits(original.lengths[moved_message] + 8));
+        break;
+    case move::message_deleted: made.left = original.bytes.substr(0, start) + original.bytes.substr(end); break;
+    case move::cut_at_a_start: made.left = original.bytes.substr(0, start); break;
+    case move::cut_inside_a_message: made.left = original.bytes.substr(0, start + 20); break;
+    }
+    for (std::size_t m = 0; m < original.count(); ++m)
+        if (std::size_t at = shifted(m); at != std::string::npos)
+            made.fields.push_back(at + field_at);
+    return made;
+}
+
+// Writes `bytes` at `offset` in pieces of 64 KiB, front to back.
+void write_in_pieces(int fd, std::size_t offset, std::string_view bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t piece = std::min<std::size_t>(64 * 1024, bytes.size() - done);
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, piece, static_cast<off_t>(offset + done));
+        ASSERT_GT(n, 0);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// The change, made as the other program makes it.
+void make_the_change(const fs::path& path, const mail_file& original, const moved_file& made, move how)
+{
+    const std::size_t start = original.starts[moved_message], end = original.starts[moved_message + 1];
+    if (how == move::cut_at_a_start || how == move::cut_inside_a_message) {
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(made.left.size())), 0);
+        return;
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string_view left = made.left;
+    if (how == move::body_longer) {
+        write_in_pieces(fd, start + field_at, left.substr(start + field_at, field_width));
+        write_in_pieces(fd, end, left.substr(end));
+    } else {
+        write_in_pieces(fd, start, left.substr(start));
+        EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(left.size())), 0);
+    }
+    EXPECT_EQ(::close(fd), 0);
+}
+
+// The bytes of `actual` that differ from `left` outside the fields (sorted
+// offsets): how many, and the first and the last of them.
+struct foreign_bytes {
+    std::size_t count = 0, first = 0, last = 0;
+};
+
+foreign_bytes foreign_in(const std::string& actual, const moved_file& made)
+{
+    foreign_bytes found;
+    auto field = made.fields.begin();
+    for (std::size_t at = 0; at < std::min(actual.size(), made.left.size()); ++at) {
+        if (actual[at] == made.left[at])
+            continue;
+        while (field != made.fields.end() && *field + field_width <= at)
+            ++field;
+        if (field != made.fields.end() && *field <= at)
+            continue;
+        found.first = found.count == 0 ? at : found.first;
+        found.last = at;
+        ++found.count;
+    }
+    return found;
+}
+
+const std::vector<std::chrono::milliseconds> move_delays{0ms, 1ms, 2ms, 5ms, 10ms, 20ms, 50ms, 100ms};
+
+class SizefixWhileTheFileMoves : public SizefixWithASecondProcess,
+                                 public testing::WithParamInterface<move_case> {};
+
+TEST_P(SizefixWhileTheFileMoves, NothingButLengthFieldsIsWrittenAndTheFileKeepsItsSize)
+{
+    const mail_file& original = large_mail_file();
+    const move how = GetParam().how;
+    const moved_file made = moved(original, how);
+    int overlapping = 0;
+    for (auto delay : move_delays) {
+        SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+        write_file(mail(), original.bytes);
+        const file_id id = id_of(mail());
+        background_run sizefix(dir.path(), {"A.MAI"});
+        wait_until_opened(sizefix, id);
+        std::this_thread::sleep_for(delay);
+        make_the_change(mail(), original, made, how);
+        const std::int64_t position = sizefix.read_position(id);
+        const std::string just_after = read_file(mail());
+        auto result = sizefix.wait();
+        const std::string after = read_file(mail());
+
+        // sizefix neither grows a file nor shortens it.
+        EXPECT_EQ(after.size(), made.left.size());
+        const foreign_bytes foreign = foreign_in(after, made);
+        EXPECT_TRUE(foreign.count == 0 || foreign.last - foreign.first < field_width)
+            << foreign.count << " foreign bytes from " << foreign.first << " to " << foreign.last << ": "
+            << testing_support::describe_difference(made.left.substr(foreign.first, 64), after.substr(foreign.first, 64));
+        // The size tells a change made before the end was read, at the latest at the last look.
+        const bool before_the_end = position >= 0 && position < static_cast<std::int64_t>(original.bytes.size());
+        const bool wrote_after = after != just_after;
+        const bool reported = result.exit_status == 2 && result.output == changed_line;
+        overlapping += before_the_end || wrote_after || reported;
+        if (before_the_end || wrote_after)
+            EXPECT_TRUE(reported) << "wrote after the change: " << wrote_after << ", read up to " << position
+                                  << "; exit status " << result.exit_status << ", " << result.output;
+        else
+            EXPECT_TRUE(reported || (result.exit_status == 0 && result.output == repaired_line))
+                << result.exit_status << ", " << result.output;
+    }
+    // As above: the change at 0 ms falls into the run.
+    EXPECT_GT(overlapping, 0) << "no change fell into a run";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SizefixWhileTheFileMoves,
+                         testing::Values(move_case{"a body made longer", "BodyMadeLonger", move::body_longer},
+                                         move_case{"a message deleted", "MessageDeleted", move::message_deleted},
+                                         move_case{"a cut at a message's start", "CutAtAStart", move::cut_at_a_start},
+                                         move_case{"a cut inside a message", "CutInsideAMessage",
+                                                   move::cut_inside_a_message}),
+                         [](const testing::TestParamInfo<move_case>& info) { return info.param.test_name; });
+
 // A mailbox program that compacts by writing a new file and renaming it
 // over the old one once left sizefix repairing the old, unlinked file and
 // saying "fertig.", the file under the name still all wrong. The new file
@@ -396,11 +573,13 @@ TEST_F(SizefixWithASecondProcess, AFileRenamedOverTheOneBeingRepairedIsReported)
     for (auto delay : delays) {
         SCOPED_TRACE(std::to_string(delay.count()) + " ms");
         write_file(mail(), original.bytes);
+        // Written before the run, so that the change is the rename alone: a
+        // repair now takes less time than writing 28 MB.
+        write_file(dir / "A.NEW", original.bytes);
         const file_id id = id_of(mail());
         background_run sizefix(dir.path(), {"A.MAI"});
         wait_until_opened(sizefix, id);
         std::this_thread::sleep_for(delay);
-        write_file(dir / "A.NEW", original.bytes);
         ASSERT_EQ(::rename((dir / "A.NEW").c_str(), mail().c_str()), 0);
         const std::int64_t position = sizefix.read_position(id);
         auto result = sizefix.wait();
@@ -462,6 +641,85 @@ TEST_F(SizefixWithASecondProcess, ATouchDuringACheckIsReported)
     EXPECT_GT(overlapping, 0) << "no touch fell into a run";
 }
 
+// The original with every field holding its message's length.
+std::string repaired(const mail_file& original)
+{
+    std::string bytes = original.bytes;
+    for (std::size_t m = 0; m < original.count(); ++m)
+        bytes.replace(original.starts[m] + field_at, field_width, six_digits(original.lengths[m]));
+    return bytes;
+}
+
+// A stop signal sent at any moment of a first repair, as by Ctrl-C or kill:
+// every field is either as it was or holds its length, the file named after
+// the one being repaired is not opened, and the exit status tells the signal
+// (or, once the run has ended, nothing).
+TEST_F(SizefixWithASecondProcess, AStopSignalLeavesEveryFieldWholeAndOpensNoFurtherFile)
+{
+    const mail_file& original = large_mail_file();
+    const std::string small = testing_support::mail_header("??????") + "\r\nabcde\r\n";
+    const std::string stopped_line = "A.MAI: abgebrochen, Datei nur teilweise bearbeitet.\r\n";
+    int stopped = 0;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (auto delay : delays) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + ", " + std::to_string(delay.count()) + " ms");
+            write_file(mail(), original.bytes);
+            write_file(dir / "B.MAI", small);
+            const file_id id = id_of(mail());
+            background_run sizefix(dir.path(), {"A.MAI", "B.MAI"});
+            wait_until_opened(sizefix, id);
+            std::this_thread::sleep_for(delay);
+            ::kill(sizefix.pid(), signal);
+            auto result = sizefix.wait();
+
+            EXPECT_EQ(result.signal, 0);
+            EXPECT_GE(fields_written(original.bytes, read_file(mail()), original), 0);
+            const bool b_repaired = result.output.find("B.MAI fertig.\r\n") != std::string::npos;
+            EXPECT_EQ(read_file(dir / "B.MAI"), b_repaired ? testing_support::mail_header("000052") + "\r\nabcde\r\n" : small);
+            if (result.exit_status == 0) {
+                EXPECT_EQ(result.output, repaired_line + "B.MAI fertig.\r\n");
+                continue;
+            }
+            EXPECT_EQ(result.exit_status, 128 + signal);
+            stopped += result.output == stopped_line;
+            EXPECT_TRUE(result.output == stopped_line || result.output.rfind(repaired_line, 0) == 0) << result.output;
+        }
+    }
+    // Not a timing assertion: a signal sent as soon as the file is open comes
+    // long before 28 MB are repaired.
+    EXPECT_GT(stopped, 0) << "no signal fell into a repair";
+}
+
+// SIGKILL cannot be caught: it may cut a field, and running sizefix again
+// mends it, as the manual page says. Nothing but fields is ever written.
+TEST_F(SizefixWithASecondProcess, AFileLeftBySigkillIsMendedByRunningAgain)
+{
+    const mail_file& original = large_mail_file();
+    const std::string all_right = repaired(original);
+    for (auto delay : delays) {
+        SCOPED_TRACE(std::to_string(delay.count()) + " ms");
+        write_file(mail(), original.bytes);
+        const file_id id = id_of(mail());
+        background_run sizefix(dir.path(), {"A.MAI"});
+        wait_until_opened(sizefix, id);
+        std::this_thread::sleep_for(delay);
+        ::kill(sizefix.pid(), SIGKILL);
+        sizefix.wait();
+        // Outside the fields, the file as it was.
+        std::string left = read_file(mail());
+        ASSERT_EQ(left.size(), original.bytes.size());
+        for (std::size_t m = 0; m < original.count(); ++m)
+            left.replace(original.starts[m] + field_at, field_width, original.bytes, original.starts[m] + field_at,
+                         field_width);
+        EXPECT_TRUE(left == original.bytes) << testing_support::describe_difference(original.bytes, left);
+
+        auto again = run({"A.MAI"});
+        EXPECT_EQ(again.exit_status, 0);
+        EXPECT_EQ(again.output, repaired_line);
+        EXPECT_TRUE(read_file(mail()) == all_right) << "not mended";
+    }
+}
+
 // `flock FILE sleep N` (util-linux), as a user keeps a mailbox program's
 // lock: sizefix once repaired the file under it.
 TEST_F(SizefixWithASecondProcess, AFileHeldWithFlockIsNotTouched)
@@ -490,14 +748,25 @@ TEST_F(SizefixWithASecondProcess, AFileHeldWithFlockIsNotTouched)
                 ::_exit(127);
             }
             ::setpgid(holder, holder);
-            // Held once this process cannot take a lock that conflicts.
+            // Held once this process cannot take a lock that conflicts; a
+            // lock that never comes fails the test instead of hanging it.
             int probe = ::open(mail().c_str(), O_RDONLY | O_CLOEXEC);
             ASSERT_GE(probe, 0);
-            while (::flock(probe, LOCK_EX | LOCK_NB) == 0) {
-                ::flock(probe, LOCK_UN);
-                std::this_thread::sleep_for(1ms);
+            const auto give_up = std::chrono::steady_clock::now() + 20s;
+            bool held = false;
+            while (!held && std::chrono::steady_clock::now() < give_up) {
+                held = ::flock(probe, LOCK_EX | LOCK_NB) != 0;
+                if (!held) {
+                    ::flock(probe, LOCK_UN);
+                    std::this_thread::sleep_for(1ms);
+                }
             }
             ::close(probe);
+            if (!held) {
+                ::kill(-holder, SIGTERM);
+                ::waitpid(holder, nullptr, 0);
+                FAIL() << "flock did not take its lock within 20 s";
+            }
             std::vector<std::string> arguments{"A.MAI"};
             if (check)
                 arguments.insert(arguments.begin(), "--check");

@@ -129,12 +129,13 @@ struct repair_result {
 };
 
 // The file as an image in memory, read through `source`, which tells its
-// size: a size other than the one at the start is a change. Write number
-// `fail_on_write` (from 1) fails, and so does a write outside the image;
-// `stop` is set during write number `stop_on_write`, as by a signal. Once
-// `change_after_write` fields are written, the image becomes `changed`, as
-// another program might rewrite the file; read_at() fails from call number
-// `fail_read_at_from` on.
+// size: a size other than the one at the start is a change, and so is a
+// look past the end of a file that has shrunk. Write number `fail_on_write`
+// (from 1) fails, and so does a write outside the image; `stop` is set during
+// write number `stop_on_write`, as by a signal. Once `change_after_write`
+// fields are written, the image becomes `changed`, as another program might
+// rewrite the file; looks at it fail from number `fail_look_from` on, as
+// when a page cannot be read in.
 class image_fields final : public sizefix::field_file {
 public:
     image_fields(std::string& image, const piecewise_source& source, int fail_on_write, int stop_on_write)
@@ -143,35 +144,49 @@ public:
     {
     }
     bool unchanged() override { return source_.size() == size_at_start_; }
-    std::ptrdiff_t read_at(std::int64_t offset, char* buffer, std::size_t size) override
-    {
-        std::size_t end = std::min(image_.size(), source_.size());
-        if (offset < 0 || ++reads_at == fail_read_at_from || (fail_read_at_from > 0 && reads_at > fail_read_at_from))
-            return -1;
-        if (static_cast<std::size_t>(offset) >= end)
-            return 0;
-        return static_cast<std::ptrdiff_t>(image_.copy(buffer, std::min(size, end - static_cast<std::size_t>(offset)),
-                                                       static_cast<std::size_t>(offset)));
-    }
-    bool write_field(std::int64_t offset, const char (&digits)[sizefix::field_width]) override
+    sizefix::field_look write_field(const sizefix::mail_message& message,
+                                    const char (&digits)[sizefix::field_width]) override
     {
         if (++writes == stop_on_write_)
             stop = 15;
-        if (writes == fail_on_write_ || offset < 0 || offset + 6 > static_cast<std::int64_t>(image_.size()))
-            return false;
+        const std::int64_t offset = message.start + sizefix::field_offset;
+        if (writes == fail_on_write_ || offset + 6 > static_cast<std::int64_t>(image_.size()))
+            return sizefix::field_look::unwritable;
+        if (const auto seen = look(message, message.head + sizefix::field_offset); seen != sizefix::field_look::as_measured)
+            return seen;
         image_.replace(static_cast<std::size_t>(offset), sizeof digits, digits, sizeof digits);
         if (writes == change_after_write)
             image_ = changed;
-        return true;
+        return sizefix::field_look::as_measured;
+    }
+    sizefix::field_look holds(const sizefix::mail_message& message,
+                              const char (&field)[sizefix::field_width]) override
+    {
+        return look(message, field);
     }
     int writes = 0;
     std::atomic<int> stop{0};
     int change_after_write = 0;
     std::string changed;
-    int reads_at = 0;           // reads of what was written over, as a read-back does them
-    int fail_read_at_from = 0;  // from this one on (counted from 1), they fail; 0: none
+    int looks = 0;           // looks at the image, those before writes included
+    int fail_look_from = 0;  // from this one on (counted from 1), they fail; 0: none
 
 private:
+    sizefix::field_look look(const sizefix::mail_message& message, const char* field)
+    {
+        if (++looks == fail_look_from || (fail_look_from > 0 && looks > fail_look_from))
+            return sizefix::field_look::unreadable;
+        const auto now_end = static_cast<std::int64_t>(std::min(image_.size(), source_.size()));
+        const bool ended_by_file_end = message.end >= static_cast<std::int64_t>(size_at_start_);
+        if (message.start + static_cast<std::int64_t>(sizefix::field_end) > now_end ||
+            (!ended_by_file_end && message.end >= now_end))
+            return sizefix::field_look::changed;  // past a new end
+        const char* now = image_.data() + message.start;
+        const char* end_now = ended_by_file_end ? nullptr : image_.data() + message.end;
+        return sizefix::holds_as_measured(message, now, end_now, field) ? sizefix::field_look::as_measured
+                                                                        : sizefix::field_look::changed;
+    }
+
     std::string& image_;
     const piecewise_source& source_;
     std::size_t size_at_start_;
