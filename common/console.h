@@ -4,8 +4,10 @@
 // CR LF, buffered.
 #pragma once
 
+#include "file_descriptor.h"
 #include "text_writer.h"
 
+#include <string>
 #include <string_view>
 
 namespace common {
@@ -24,9 +26,21 @@ text_writer& console();        // standard output
 text_writer& error_console();  // standard error
 bool console_is_terminal();
 
+// The system's words for an errno value ("No space left on device").
+std::string system_reason(int error);
+// Why `source` could not be read to its end: the system's reason, or that
+// another program cut the file short; empty where the source did not fail.
+std::string read_reason(const fd_source& source);
+
+// Why a file could not be opened, read, written or replaced, on standard
+// error after the message that said so: "Grund: VUR.ERG: Permission denied".
+// Standard output is flushed first, so that on a terminal the reason
+// follows a message written there.
+void report_reason(std::string_view name, std::string_view reason);
+
 // Run last: flushes both streams. When any write to standard output failed,
-// writes `message` to standard error and returns `failed_status`;
-// otherwise returns `status`.
+// writes `message` to standard error, then the system's reason, and
+// returns `failed_status`; otherwise returns `status`.
 int finish_console(int status, std::string_view message, int failed_status);
 
 }  // namespace common

@@ -54,8 +54,9 @@ enum class open_mode {
 };
 
 // Opens `path` in binary mode; an invalid descriptor on failure, and for a
-// file of a kind the mode does not take. For the regular-only modes a device
-// or FIFO is not even opened, so naming one cannot hang or disturb it.
+// file of a kind the mode does not take, with the reason in errno (EISDIR
+// for a directory, EINVAL for another kind). For the regular-only modes a
+// device or FIFO is not even opened, so naming one cannot hang or disturb it.
 file_descriptor open_file(const char* path, open_mode mode);
 
 // Empties a regular file opened for writing; other kinds have nothing to
@@ -88,25 +89,38 @@ file_stamp stamp_of(int fd);
 // separator ('/' on POSIX; '\', '/' and a drive's ':' on Windows).
 std::size_t directory_part_length(std::string_view path);
 
+// Each keeps why its first read or write failed, for the message that
+// reports it.
 class fd_source final : public byte_source {
 public:
     explicit fd_source(int fd);
     std::ptrdiff_t read(char* buffer, std::size_t size) override;
     bool still_has(std::int64_t end) override;
+    // The errno value of a read that failed, or 0.
+    int error() const { return error_; }
+    // A read found the file shorter than what had been read of it.
+    bool shortened() const { return shortened_; }
 
 private:
+    std::ptrdiff_t failed(int error);
     int fd_;
     bool regular_;             // only a regular file can shrink under us
     std::int64_t offset_ = 0;  // bytes read so far
+    int error_ = 0;
+    bool shortened_ = false;
 };
 
 class fd_sink final : public byte_sink {
 public:
     explicit fd_sink(int fd) : fd_(fd) {}
     bool write(const char* bytes, std::size_t size) override;
+    // The errno value of a write that failed (ENOSPC for one that wrote
+    // nothing), or 0.
+    int error() const { return error_; }
 
 private:
     int fd_;
+    int error_ = 0;
 };
 
 // Reads up to `size` bytes at `offset` without moving the sequential read

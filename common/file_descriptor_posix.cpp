@@ -40,20 +40,29 @@ file_descriptor open_file(const char* path, open_mode mode)
         flags |= O_WRONLY | O_CREAT;
         break;
     }
+    // The reason for a file of the wrong kind, set after the descriptor
+    // is closed, which could change errno.
+    auto wrong_kind = [](const struct stat& st) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return file_descriptor();
+    };
     struct stat st;
-    if (regular_only && (::stat(path, &st) != 0 || !S_ISREG(st.st_mode)))
+    if (regular_only && ::stat(path, &st) != 0)
         return {};
-    file_descriptor file;
+    if (regular_only && !S_ISREG(st.st_mode))
+        return wrong_kind(st);
     int fd;
     do
         fd = ::open(path, flags, 0666);
     while (fd < 0 && errno == EINTR);
-    file = file_descriptor(fd);
+    file_descriptor file(fd);
     if (!file.is_open() || ::fstat(fd, &st) != 0)
         return {};
     // Checked again on what was opened: the name may have changed meanwhile.
-    if (regular_only ? !S_ISREG(st.st_mode) : S_ISDIR(st.st_mode))
-        return {};
+    if (regular_only ? !S_ISREG(st.st_mode) : S_ISDIR(st.st_mode)) {
+        file.close();
+        return wrong_kind(st);
+    }
     if (regular_only) {
         // Non-blocking only so that a FIFO put in its place could not hang the open.
         int old = ::fcntl(fd, F_GETFL);
@@ -140,10 +149,19 @@ std::ptrdiff_t fd_source::read(char* buffer, std::size_t size)
         }
         if (n == 0)
             // Reading past a new, earlier end also gives 0: only the size tells.
-            return still_has(offset_) ? 0 : -1;
+            return still_has(offset_) ? 0 : failed(0);
         if (errno != EINTR)
-            return -1;
+            return failed(errno);
     }
+}
+
+std::ptrdiff_t fd_source::failed(int error)
+{
+    if (error_ == 0 && !shortened_) {
+        error_ = error;
+        shortened_ = error == 0;
+    }
+    return -1;
 }
 
 bool fd_source::still_has(std::int64_t end) { return !regular_ || regular_size(fd_) >= end; }
@@ -170,9 +188,14 @@ bool write_all(const char* bytes, std::size_t size, Write write_some)
 
 bool fd_sink::write(const char* bytes, std::size_t size)
 {
-    return write_all(bytes, size, [this](const char* part, std::size_t length, std::size_t) {
-        return ::write(fd_, part, length);
-    });
+    errno = 0;  // a write of nothing sets none
+    if (write_all(bytes, size, [this](const char* part, std::size_t length, std::size_t) {
+            return ::write(fd_, part, length);
+        }))
+        return true;
+    if (error_ == 0)
+        error_ = errno != 0 ? errno : ENOSPC;
+    return false;
 }
 
 std::ptrdiff_t read_at(int fd, std::int64_t offset, char* buffer, std::size_t size)

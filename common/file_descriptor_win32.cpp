@@ -5,6 +5,7 @@
 
 #include "wide_text.h"
 
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <io.h>
@@ -53,14 +54,22 @@ file_descriptor open_file(const char* path, open_mode mode)
         break;
     }
     const std::wstring name = to_wide(path);
+    auto wrong_kind = [](const struct _stat64& st) {
+        errno = (st.st_mode & _S_IFMT) == _S_IFDIR ? EISDIR : EINVAL;
+        return file_descriptor();
+    };
     struct _stat64 st;
-    if (regular_only && (::_wstat64(name.c_str(), &st) != 0 || !is_regular(st)))
+    if (regular_only && ::_wstat64(name.c_str(), &st) != 0)
         return {};
+    if (regular_only && !is_regular(st))
+        return wrong_kind(st);
     file_descriptor file(::_wopen(name.c_str(), flags, _S_IREAD | _S_IWRITE));
     if (!file.is_open() || ::_fstat64(file.get(), &st) != 0)
         return {};
-    if (regular_only ? !is_regular(st) : (st.st_mode & _S_IFMT) == _S_IFDIR)
-        return {};
+    if (regular_only ? !is_regular(st) : (st.st_mode & _S_IFMT) == _S_IFDIR) {
+        file.close();
+        return wrong_kind(st);
+    }
     return file;
 }
 
@@ -130,9 +139,20 @@ std::ptrdiff_t fd_source::read(char* buffer, std::size_t size)
     int n = ::_read(fd_, buffer, count);
     if (n > 0)
         offset_ += n;
+    if (n < 0)
+        return failed(errno);
     if (n == 0 && !still_has(offset_))
-        return -1;
+        return failed(0);
     return n;
+}
+
+std::ptrdiff_t fd_source::failed(int error)
+{
+    if (error_ == 0 && !shortened_) {
+        error_ = error;
+        shortened_ = error == 0;
+    }
+    return -1;
 }
 
 bool fd_source::still_has(std::int64_t end) { return !regular_ || regular_size(fd_) >= end; }
@@ -142,8 +162,11 @@ bool fd_sink::write(const char* bytes, std::size_t size)
     while (size > 0) {
         unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
         int n = ::_write(fd_, bytes, count);
-        if (n <= 0)
+        if (n <= 0) {
+            if (error_ == 0)
+                error_ = n < 0 ? errno : ENOSPC;
             return false;
+        }
         bytes += n;
         size -= static_cast<std::size_t>(n);
     }

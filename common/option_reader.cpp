@@ -42,7 +42,8 @@ read_command_line read_options(const std::vector<command_argument_text>& argumen
         if (table[option].missing_value) {
             if (attached)
                 value = text.substr(equals + 1);
-            else if (next < arguments.size() && !arguments[next].text.starts_with("-"))
+            else if (next < arguments.size() &&
+                     (!arguments[next].text.starts_with("-") || arguments[next].text == "-"))
                 value = arguments[next++].text;
             if (value.empty()) {
                 line.error = table[option].missing_value;

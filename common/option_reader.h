@@ -5,7 +5,7 @@
 //   '-' is a name), wherever it stands among the names;
 // - an option's value follows '=' or is the next argument; a next argument
 //   that begins with '-' is the next option, not a value (./-name reaches
-//   such a file);
+//   such a file), but a lone '-' is a value (standard output, say);
 // - "--help" and "-h" ("/?" on Windows) and "--version" are understood
 //   anywhere, and win over the task the rest of the line asks for;
 // - an unknown option, a value missing or one given to an option that takes

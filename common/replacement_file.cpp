@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "replacement_file.h"
 
+#include <cerrno>
+
 namespace common {
 
 namespace {
@@ -22,8 +24,16 @@ std::string temporary_name(unsigned process, int attempt)
 
 replacement_file::replacement_file(const char* target)
 {
-    if (!replacement_platform::resolve_target(target, replaced_))
+    using replacement_platform::target_kind;
+    const target_kind kind = replacement_platform::resolve_target(target, replaced_);
+    if (kind != target_kind::regular) {
+        error_ = kind == target_kind::unusable ? errno : EINVAL;
         return;
+    }
+    if (!replacement_platform::may_write(replaced_)) {
+        error_ = errno;
+        return;
+    }
     const std::string directory = replaced_.substr(0, directory_part_length(replaced_));
     const unsigned process = replacement_platform::process_number();
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -33,6 +43,7 @@ replacement_file::replacement_file(const char* target)
         file_ = file_descriptor(replacement_platform::create_new(temporary_, replaced_, existed));
         if (file_.is_open())
             return;
+        error_ = errno;
         if (!existed)
             break;
     }
@@ -56,8 +67,10 @@ bool replacement_file::commit()
     // A full disk may show only here, and a rename of bytes not yet on disk
     // could leave an empty file after a crash.
     if (!replacement_platform::flush_to_disk(file_.get()) || !file_.close() ||
-        !replacement_platform::rename_over(temporary_, replaced_))
+        !replacement_platform::rename_over(temporary_, replaced_)) {
+        error_ = errno;
         return false;
+    }
     committed_ = true;
     replacement_platform::keep_on_stop_signal(temporary_);
     return true;

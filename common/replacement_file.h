@@ -11,7 +11,11 @@
 //   POSIX a link to a file not yet there creates that file, as a shell's
 //   '>' would; Windows refuses such a link.
 // - A target that exists but is no regular file (a device, a FIFO, a
-//   directory), or a loop of links, is not replaced.
+//   directory), or a loop of links, is not replaced; output_file.h writes
+//   into the devices and FIFOs instead.
+// - A target that the user may not write (by access(W_OK), which lets root
+//   write any) is not replaced either, as opening it for writing would fail:
+//   a writable directory is no licence to replace a protected file in it.
 // - A stop signal (SIGINT, SIGTERM, SIGHUP; Ctrl-C, Ctrl-Break and closing
 //   the console on Windows) while the temporary exists removes it, and the
 //   program then ends as that signal would have ended it.
@@ -42,19 +46,34 @@ public:
     // target; false (the temporary removed) when any of it fails.
     bool commit();
 
+    // Why the file could not be opened or committed: an errno value, 0 when
+    // nothing failed.
+    int error() const { return error_; }
+
 private:
     std::string replaced_;  // the target, links followed
     std::string temporary_;
     file_descriptor file_;
     bool committed_ = false;
+    int error_ = 0;
 };
 
-// What the platform files give the class above.
+// What the platform files give the class above, and output_file.h. Each
+// that fails leaves the reason in errno.
 namespace replacement_platform {
-// The file that `target` names once symbolic links are followed (`target`
-// itself when it is none): false when that exists but is no regular file,
-// or cannot be found out.
-bool resolve_target(const std::string& target, std::string& file);
+enum class target_kind {
+    regular,   // a regular file, or none yet: replaced whole
+    straight,  // a device, FIFO or socket, or an open descriptor's name (/dev/stdout)
+    unusable,  // a directory, a loop of links, a name that cannot be looked at
+};
+// What `target` names once the user's symbolic links are followed, and in
+// `file` the name that is followed to (`target` itself when it is no link).
+// Links that the system keeps for open descriptors (/dev/stdout leads
+// through them) are not followed: the name leads to what a descriptor has
+// open, not to a file of the user's.
+target_kind resolve_target(const std::string& target, std::string& file);
+// Whether the user may write the file `file` where it exists, as access(W_OK) says.
+bool may_write(const std::string& file);
 unsigned process_number();
 // A new file, never an existing one, with the permissions and group of
 // `replacing` when that exists (on POSIX): -1 on failure, `existed` when

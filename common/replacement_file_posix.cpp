@@ -14,25 +14,57 @@
 
 namespace common::replacement_platform {
 
-bool resolve_target(const std::string& target, std::string& file)
+namespace {
+
+// Whether the link `path` is one of /proc's: the system's view of what
+// descriptors have open (/dev/stdout and /dev/fd lead there), not a link of
+// the user's.
+bool is_system_link(const std::string& path)
+{
+    const std::string directory = path.substr(0, directory_part_length(path));
+    struct stat in, proc;
+    return ::stat(directory.empty() ? "." : directory.c_str(), &in) == 0 && ::stat("/proc", &proc) == 0 &&
+           in.st_dev == proc.st_dev;
+}
+
+}  // namespace
+
+target_kind resolve_target(const std::string& target, std::string& file)
 {
     file = target;
     // As many links as the system itself follows in a path before ELOOP.
     for (int links = 0; links < 40; ++links) {
         struct stat st;
-        if (::lstat(file.c_str(), &st) != 0)
-            return errno == ENOENT;  // a new file, or where a dangling link points
-        if (!S_ISLNK(st.st_mode))
-            return S_ISREG(st.st_mode);
+        if (::lstat(file.c_str(), &st) != 0)  // a new file, or where a dangling link points
+            return errno == ENOENT ? target_kind::regular : target_kind::unusable;
+        if (S_ISLNK(st.st_mode) && is_system_link(file))
+            return target_kind::straight;
+        if (!S_ISLNK(st.st_mode)) {
+            if (S_ISDIR(st.st_mode))
+                errno = EISDIR;
+            return S_ISREG(st.st_mode) ? target_kind::regular
+                   : S_ISDIR(st.st_mode) ? target_kind::unusable
+                                         : target_kind::straight;
+        }
         char link[PATH_MAX];
         ssize_t length = ::readlink(file.c_str(), link, sizeof link);
-        if (length <= 0 || static_cast<std::size_t>(length) == sizeof link)
-            return false;
+        if (length <= 0 || static_cast<std::size_t>(length) == sizeof link) {
+            if (length > 0)
+                errno = ENAMETOOLONG;
+            return target_kind::unusable;
+        }
         // A relative link is read from the directory the link is in.
         std::string next(link, static_cast<std::size_t>(length));
         file = next[0] == '/' ? next : file.substr(0, directory_part_length(file)) + next;
     }
-    return false;
+    errno = ELOOP;
+    return target_kind::unusable;
+}
+
+bool may_write(const std::string& file)
+{
+    // The effective user's right, as open() would judge it.
+    return ::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT;
 }
 
 namespace {

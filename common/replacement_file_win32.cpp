@@ -8,6 +8,7 @@
 
 #include "wide_text.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -16,6 +17,35 @@
 namespace common::replacement_platform {
 
 namespace {
+
+// The C runtime's errno for the failures of the system's own calls, for
+// the reason a message gives.
+int errno_of(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EACCES;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_INVALID_NAME:
+        return EINVAL;
+    default:
+        return EIO;
+    }
+}
 
 // The file a handle has open, as the system names it ("\\?\C:\...").
 bool final_name(HANDLE file, std::string& name)
@@ -36,30 +66,55 @@ bool final_name(HANDLE file, std::string& name)
     return true;
 }
 
+// A device such as NUL or CON, or a pipe: what a handle to it is, as the
+// system says (the C runtime's stat does not know NUL everywhere).
+bool is_device(const std::wstring& name)
+{
+    HANDLE handle = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    return type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE;
+}
+
 }  // namespace
 
-bool resolve_target(const std::string& target, std::string& file)
+target_kind resolve_target(const std::string& target, std::string& file)
 {
     file = target;
     const std::wstring name = to_wide(target);
+    if (is_device(name))
+        return target_kind::straight;
     struct _stat64 st;
-    if (::_wstat64(name.c_str(), &st) == 0 && (st.st_mode & _S_IFMT) != _S_IFREG)
-        return false;  // a directory, or a device such as NUL
+    if (::_wstat64(name.c_str(), &st) == 0 && (st.st_mode & _S_IFMT) == _S_IFDIR) {
+        errno = EISDIR;
+        return target_kind::unusable;
+    }
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        return true;
+        return target_kind::regular;
     // A symbolic link: the system follows it to the file it ends in. One
     // that ends in no file is not followed here.
     HANDLE linked = ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (linked == INVALID_HANDLE_VALUE)
-        return false;
+    if (linked == INVALID_HANDLE_VALUE) {
+        errno = errno_of(::GetLastError());
+        return target_kind::unusable;
+    }
     BY_HANDLE_FILE_INFORMATION info;
     const bool found = ::GetFileInformationByHandle(linked, &info) &&
                        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && final_name(linked, file);
     ::CloseHandle(linked);
-    return found;
+    if (!found)
+        errno = EISDIR;
+    return found ? target_kind::regular : target_kind::unusable;
 }
+
+// The read-only attribute, which is what Windows has of a file the user may
+// not write.
+bool may_write(const std::string& file) { return ::_waccess(to_wide(file).c_str(), 2) == 0 || errno == ENOENT; }
 
 unsigned process_number() { return static_cast<unsigned>(::GetCurrentProcessId()); }
 
@@ -98,6 +153,8 @@ int create_new(const std::string& name, const std::string&, bool& existed)
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     existed = file == INVALID_HANDLE_VALUE &&
               (::GetLastError() == ERROR_FILE_EXISTS || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    if (file == INVALID_HANDLE_VALUE)
+        errno = errno_of(::GetLastError());
     int fd = -1;
     if (file != INVALID_HANDLE_VALUE) {
         fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
@@ -132,8 +189,10 @@ bool flush_to_disk(int fd) { return ::_commit(fd) == 0; }
 
 bool rename_over(const std::string& from, const std::string& to)
 {
-    return ::MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (::MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    errno = errno_of(::GetLastError());
+    return false;
 }
 
 void remove(const std::string& name) { ::DeleteFileW(to_wide(name).c_str()); }

@@ -19,7 +19,9 @@ void convert_records(common::text_reader& list, const locator_position& own, rec
         if (!is_record_line(line))
             continue;
         const field_report report = parser.parse(line, record);
-        if (!sink.take({line_number, record, report, course_to(origin, record.latitude, record.longitude)}))
+        const latitude_terms latitude = latitude_terms_of(record.latitude);
+        if (!sink.take({line_number, record, report, latitude,
+                        course_to(origin, record.latitude, record.longitude, latitude)}))
             return;
     }
 }

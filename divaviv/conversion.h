@@ -16,6 +16,7 @@ struct converted_record {
     std::int64_t line;  // counted by line feeds, from 1 for the header
     const station_record& record;
     field_report report;
+    latitude_terms latitude;  // of the record's latitude, for a map
     great_circle_course course;
 };
 

@@ -136,13 +136,22 @@ great_circle_origin make_origin(double own_north, double own_east)
     return {l1, std::sin(p1), std::cos(p1)};
 }
 
+latitude_terms latitude_terms_of(double north)
+{
+    double p2 = north * degree;
+    return {std::sin(p2), std::cos(p2)};
+}
+
 great_circle_course course_to(const great_circle_origin& origin, double north, double east)
 {
+    return course_to(origin, north, east, latitude_terms_of(north));
+}
+
+great_circle_course course_to(const great_circle_origin& origin, double, double east, const latitude_terms& latitude)
+{
     double l2 = -east * degree;
-    double p2 = north * degree;
-    double sin_p2 = std::sin(p2);
-    central_angle angle = central_angle_to(origin, l2, sin_p2, std::cos(p2));
-    return {distance_from(angle), bearing_from(origin, angle, l2, sin_p2)};
+    central_angle angle = central_angle_to(origin, l2, latitude.sine, latitude.cosine);
+    return {distance_from(angle), bearing_from(origin, angle, l2, latitude.sine)};
 }
 
 }  // namespace divaviv

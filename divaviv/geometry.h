@@ -43,8 +43,20 @@ struct great_circle_course {
     std::uint16_t bearing;   // whole degrees clockwise from north, 0 to 359
 };
 
+// The sine and cosine of a station's latitude: its course needs them, and
+// a map's projection of the same station takes them from there rather than
+// work them out again (a third of the map's cost for a long list).
+struct latitude_terms {
+    double sine;
+    double cosine;
+};
+latitude_terms latitude_terms_of(double north);
+
 // Positions are taken north first, then east, as everywhere in divaviv.
 great_circle_origin make_origin(double own_north, double own_east);
 great_circle_course course_to(const great_circle_origin& origin, double north, double east);
+// The same, with the station's latitude terms worked out already.
+great_circle_course course_to(const great_circle_origin& origin, double north, double east,
+                              const latitude_terms& latitude);
 
 }  // namespace divaviv

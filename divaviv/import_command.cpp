@@ -5,16 +5,26 @@
 #include "file_descriptor.h"
 #include "geometry.h"
 #include "input_form.h"
-#include "replacement_file.h"
+#include "output_file.h"
 #include "text_reader.h"
 #include "text_writer.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace divaviv {
 namespace {
+
+// Why a file could not be read to its end, where the system or its size
+// tells.
+void report_read_reason(const std::string& name, const common::fd_source& source)
+{
+    const std::string reason = common::read_reason(source);
+    if (!reason.empty())
+        common::report_reason(name, reason);
+}
 
 // A command line that only the files' content shows to be wrong: nothing
 // has been written.
@@ -188,7 +198,9 @@ std::optional<input_file> open_input(const std::string& name, const import_reque
 {
     input_file input{name, common::open_file(name.c_str(), common::open_mode::read_stream)};
     if (!input.file.is_open()) {
+        const int error = errno;
         common::error_console().put("Error: " + name + " konnte nicht zum Lesen geoeffnet werden\n");
+        common::report_reason(name, common::system_reason(error));
         return std::nullopt;
     }
     if (!kept_apart(input, request))
@@ -215,11 +227,12 @@ std::optional<input_file> open_country_file(const import_request& request)
 
 // A file's first bytes read ahead, to tell its form, and handed out again.
 // False where reading them failed, which it reports.
-bool read_start(const input_file& input, common::replay_source& source)
+bool read_start(const input_file& input, common::replay_source& source, const common::fd_source& file)
 {
     if (!source.start_failed())
         return true;
     common::error_console().put("Error: " + input.name + " konnte nicht vollstaendig gelesen werden\n");
+    report_read_reason(input.name, file);
     return false;
 }
 
@@ -248,19 +261,19 @@ import_end write_list(const std::string& locator, const std::vector<std::string>
         put(common::console());
         return import_end::written;  // a failed standard output is reported at the end
     }
-    common::replacement_file file(output->c_str());
-    bool written = file.is_open();
-    if (written) {
+    common::output_file file(*output);
+    int error = file.error();
+    if (file.is_open()) {
         common::fd_sink sink(file.get());
         common::text_writer list(sink);
         put(list);
-        written = list.flush() && file.commit();
+        if (list.flush() && file.commit())
+            return import_end::written;
+        error = sink.error() != 0 ? sink.error() : file.error();
     }
-    if (!written) {
-        common::error_console().put("Error: " + *output + " konnte nicht geschrieben werden\n");
-        return import_end::failed;
-    }
-    return import_end::written;
+    common::error_console().put("Error: " + *output + " konnte nicht geschrieben werden\n");
+    common::report_reason(*output, common::system_reason(error));
+    return import_end::failed;
 }
 
 // The stations of an ADIF log, placed by the country file where they have
@@ -277,15 +290,17 @@ import_end import_log(const input_file& log, common::replay_source& source, cons
     if (country->file.is_open()) {
         common::fd_source country_file(country->file.get());
         common::replay_source country_source(country_file, input_sniff_bytes);
-        if (!read_start(*country, country_source))
+        if (!read_start(*country, country_source, country_file))
             return import_end::failed;
         const input_form form = input_form_of(country_source.start());
         if (form == input_form::adif || form == input_form::adx)
             return wrong_call("--country braucht eine Laenderdatei; " + country->name + " ist ein ADIF-Log" +
                               (form == input_form::adx ? " (ADX)" : ""));
         countries = read_countries(*country, country_source);
-        if (!countries)
+        if (!countries) {
+            report_read_reason(country->name, country_file);
             return import_end::failed;
+        }
     } else {
         errors.put(std::string("Hinweis: ohne Laenderdatei werden nur QSOs mit eigenem Standort eingetragen; "
                                "--country DATEI gibt eine an (sonst ") +
@@ -332,7 +347,7 @@ import_end import_countries(const input_file& country, common::replay_source& so
         return import_end::failed;
     common::fd_source log_file(log->file.get());
     common::replay_source log_source(log_file, input_sniff_bytes);
-    if (!read_start(*log, log_source))
+    if (!read_start(*log, log_source, log_file))
         return import_end::failed;
     if (const std::optional<std::string> why = no_log(input_form_of(log_source.start())))
         return wrong_call("--needed braucht ein ADIF-Log; " + log->name + " " + *why);
@@ -347,8 +362,10 @@ import_end import_countries(const input_file& country, common::replay_source& so
     else if (needed.error.what_kind == import_error::kind::empty)
         summary = qsos_read(log->name, request, needed.qsos);
     report(needed, log->name, summary, nothing_selected(needed, request.selection));
-    if (needed.failed())
+    if (needed.failed()) {
+        report_read_reason(log->name, log_file);
         return import_end::failed;
+    }
     return write_list(*request.locator, needed.records, request.output);
 }
 
@@ -358,6 +375,24 @@ bool readable_locator(const std::string& locator)
 {
     locator_position position;
     return parse_locator(locator, position);
+}
+
+// The import that the file's form asks for.
+import_end import_by_form(const input_file& input, common::replay_source& source, const import_request& request)
+{
+    switch (input_form_of(source.start())) {
+    case input_form::adx:
+        common::error_console().put("Error: " + input.name + " ist " + adx_advice + "\n");
+        return import_end::failed;
+    case input_form::adif:
+    case input_form::not_text:  // for the log's reader to say where
+        return import_log(input, source, request);
+    case input_form::country_dat:
+    case input_form::country_csv:
+    case input_form::blank:  // for the country file's reader to say
+        break;
+    }
+    return import_countries(input, source, request);
 }
 
 }  // namespace
@@ -371,8 +406,9 @@ import_end import_station_list(const import_request& request, const common::stan
         errors.put("Error: 'My QTH : " + *request.locator + "' nicht auswertbar\n");
         return import_end::failed;
     }
-    // The list is the product: it must not vanish into the null device.
-    if (!request.output && streams.output_was_closed) {
+    // The list is the product: it must not vanish into the null device, not
+    // by a name of standard output either (/dev/stdout).
+    if (streams.output_was_closed && (!request.output || common::same_file(1, request.output->c_str()))) {
         errors.put("Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\n");
         return import_end::failed;
     }
@@ -381,21 +417,13 @@ import_end import_station_list(const import_request& request, const common::stan
         return import_end::failed;
     common::fd_source file_source(input->file.get());
     common::replay_source source(file_source, input_sniff_bytes);
-    if (!read_start(*input, source))
+    if (!read_start(*input, source, file_source))
         return import_end::failed;
-    switch (input_form_of(source.start())) {
-    case input_form::adx:
-        errors.put("Error: " + input->name + " ist " + adx_advice + "\n");
-        return import_end::failed;
-    case input_form::adif:
-    case input_form::not_text:  // for the log's reader to say where
-        return import_log(*input, source, request);
-    case input_form::country_dat:
-    case input_form::country_csv:
-    case input_form::blank:  // for the country file's reader to say
-        break;
-    }
-    return import_countries(*input, source, request);
+    const import_end end = import_by_form(*input, source, request);
+    // Where the file itself failed, its reason ends the messages.
+    if (end == import_end::failed)
+        report_read_reason(input->name, file_source);
+    return end;
 }
 
 }  // namespace divaviv

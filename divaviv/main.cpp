@@ -9,9 +9,9 @@
 #include "geometry.h"
 #include "import_command.h"
 #include "line_warnings.h"
+#include "output_file.h"
 #include "program_arguments.h"
 #include "progress_counter.h"
-#include "replacement_file.h"
 #include "run_options.h"
 #include "station_list.h"
 #include "station_map.h"
@@ -19,6 +19,7 @@
 #include "text_reader.h"
 #include "text_writer.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -84,7 +85,8 @@ import_request import_request_from(const run_options& options)
         .file = std::string(names[0]),
         .locator = names.size() > 1 ? std::optional<std::string>(names[1]) : std::nullopt,
         .country_file = options.country_file,
-        .output = options.output,
+        // "-" is standard output, where the list goes without --output.
+        .output = options.output && *options.output != "-" ? options.output : std::nullopt,
         .needed_log = options.needed_log,
         .selection = {.bands = options.bands, .modes = options.modes, .confirmed = options.confirmed},
     };
@@ -109,6 +111,20 @@ std::string dos_name(std::string_view argument)
     return name;
 }
 
+// The result file's name: the DOS name, unless the name as typed leads to
+// a device, a FIFO or an open descriptor (/dev/null, /dev/stdout) and no
+// file of the DOS name is there: `divaviv LISTE.DAT /dev/null` discards
+// the result rather than make a file /dev/NULL.
+std::string result_name(std::string_view typed)
+{
+    std::string name = dos_name(typed);
+    const std::string as_typed(typed);
+    if (name != as_typed && common::device_names_keep_their_case() && !common::entry_exists(name) &&
+        common::is_written_straight(as_typed))
+        return as_typed;
+    return name;
+}
+
 // The station list and the result file of a run, and the names they are
 // shown by.
 struct run_files {
@@ -116,7 +132,17 @@ struct run_files {
     std::string output_name;
     common::file_descriptor input;
     common::file_descriptor output;  // never opened where it is the list itself
+    bool output_straight = false;    // a device, FIFO or descriptor: written at its end, never emptied
+    // Why either could not be opened, in the system's words.
+    std::string input_reason, output_reason;
 };
+
+// Why a result file could not be opened: the system's reason, or that it is
+// the list itself.
+std::string open_reason(int error, bool is_the_list)
+{
+    return is_the_list ? "ist die Stationsliste selbst" : common::system_reason(error);
+}
 
 // The file names, then both files opened before either result is looked at,
 // so the result file is created whenever it can be; it is emptied only once
@@ -128,8 +154,10 @@ run_files open_run_files(const std::vector<std::string_view>& names)
 {
     run_files files;
     files.input_name = names.size() > 0 ? dos_name(names[0]) : "VUR.DAT";
-    files.output_name = names.size() > 1 ? dos_name(names[1]) : "VUR.ERG";
+    files.output_name = names.size() > 1 ? result_name(names[1]) : "VUR.ERG";
     files.input = common::open_file(files.input_name.c_str(), common::open_mode::read_stream);
+    if (!files.input.is_open())
+        files.input_reason = common::system_reason(errno);
     // Where no list of the DOS name is there, one of the name as typed is
     // read: a system that tells case apart may hold calls.dat, not CALLS.DAT.
     if (!files.input.is_open() && names.size() > 0 && files.input_name != names[0]) {
@@ -139,13 +167,28 @@ run_files open_run_files(const std::vector<std::string_view>& names)
             files.input_name = names[0];
         }
     }
-    if (!(files.input.is_open() && common::same_file(files.input.get(), files.output_name.c_str())))
-        files.output = common::open_file(files.output_name.c_str(), common::open_mode::write_keep);
+    const bool is_the_list = files.input.is_open() && common::same_file(files.input.get(), files.output_name.c_str());
+    files.output_straight = common::is_written_straight(files.output_name);
+    if (!is_the_list)
+        files.output = files.output_straight
+                           ? common::open_straight(files.output_name)
+                           : common::open_file(files.output_name.c_str(), common::open_mode::write_keep);
+    if (!files.output.is_open())
+        files.output_reason = open_reason(errno, is_the_list);
     return files;
 }
 
+// Why the list could not be read to its end: where the file did not fail,
+// a line was too long for the memory.
+std::string list_read_reason(const common::fd_source& list)
+{
+    const std::string reason = common::read_reason(list);
+    return reason.empty() ? "eine Zeile ist zu lang fuer den Speicher" : reason;
+}
+
 // The list's header, accepted; nothing where it is not.
-std::optional<station_header> accepted_header(common::text_reader& station_list, const std::string& input_name)
+std::optional<station_header> accepted_header(common::text_reader& station_list, const common::fd_source& source,
+                                              const std::string& input_name)
 {
     common::text_writer& console = common::console();
     station_header header;
@@ -157,6 +200,7 @@ std::optional<station_header> accepted_header(common::text_reader& station_list,
         break;
     case header_result::unreadable:
         console.put("Error: " + input_name + " konnte nicht vollstaendig gelesen werden\n");
+        common::report_reason(input_name, list_read_reason(source));
         break;
     }
     return std::nullopt;
@@ -212,50 +256,69 @@ private:
     station_map* chart_;
 };
 
-// Whether the map would replace the list or the result; asked while both
-// are open.
-bool map_replaces_a_file(const std::optional<std::string>& map_name, const run_files& files)
+// Whether the map would replace the list or the result, and which; asked
+// while both are open. A map into the device or FIFO that the result goes
+// into replaces nothing.
+std::string map_would_replace(const std::optional<std::string>& map_name, const run_files& files)
 {
-    return map_name && (common::same_file(files.input.get(), map_name->c_str()) ||
-                        common::same_file(files.output.get(), map_name->c_str()));
+    if (!map_name || common::is_written_straight(*map_name))
+        return "";
+    if (common::same_file(files.input.get(), map_name->c_str()))
+        return "ist die Stationsliste";
+    return common::same_file(files.output.get(), map_name->c_str()) ? "ist die Ergebnisdatei" : "";
 }
 
 // The result file flushed and closed here, so that a failed close is a
 // failed write, then the final message or the report of a result file not
 // fully written or a list not fully read.
-bool finish_files(common::text_writer& console, common::text_writer& result_file,
-                  const common::text_reader& station_list, run_files& files)
+bool finish_files(common::text_writer& console, common::text_writer& result_file, const common::fd_sink& result_sink,
+                  const common::text_reader& station_list, const common::fd_source& list_source, run_files& files)
 {
     bool written = result_file.flush();
-    written = files.output.close() && written;
+    const bool closed = files.output.close();
+    const int write_error = !written ? result_sink.error() : !closed ? errno : 0;
+    written = closed && written;
     console.put("\n");
-    if (!written)
+    if (!written) {
         console.put("Error: " + files.output_name + " konnte nicht vollstaendig geschrieben werden\n");
-    if (station_list.failed())
+        // Without a failed write, the result could not be emptied.
+        common::report_reason(files.output_name,
+                              write_error != 0 ? common::system_reason(write_error) : files.output_reason);
+    }
+    if (station_list.failed()) {
         console.put("Error: " + files.input_name + " konnte nicht vollstaendig gelesen werden\n");
+        common::report_reason(files.input_name, list_read_reason(list_source));
+    }
     if (!written || station_list.failed())
         return false;
     console.put("Konvertierung beendet\n");
     return true;
 }
 
-// The map after the run, replacing an old one only when complete; one that
-// would replace the list or the result is not written at all.
-bool write_map(const std::string& name, const station_map& chart, bool would_replace_a_file)
+// The map after the run, replacing an old one only when complete (or
+// straight into a device, a FIFO or standard output, after the console's
+// lines); one that would replace the list or the result is not written at
+// all.
+bool write_map(const std::string& name, const station_map& chart, const std::string& would_replace)
 {
-    bool written = false;
-    if (!would_replace_a_file) {
-        common::replacement_file file(name.c_str());
+    std::string reason = would_replace;
+    if (reason.empty()) {
+        common::console().flush();
+        common::output_file file(name);
         if (file.is_open()) {
             common::fd_sink sink(file.get());
             common::text_writer out(sink);
             chart.write(out);
-            written = out.flush() && file.commit();
+            if (out.flush() && file.commit())
+                return true;
+            reason = common::system_reason(sink.error() != 0 ? sink.error() : file.error());
+        } else {
+            reason = common::system_reason(file.error());
         }
     }
-    if (!written)
-        common::console().put("Error: " + name + " konnte nicht geschrieben werden\n");
-    return written;
+    common::console().put("Error: " + name + " konnte nicht geschrieben werden\n");
+    common::report_reason(name, reason);
+    return false;
 }
 
 // The warnings about the list's numbers, on standard error; false where
@@ -285,17 +348,19 @@ int convert(const run_options& options)
     // 4, 5. Open failures.
     if (!files.input.is_open()) {
         console.put("Error: " + files.input_name + " konnte nicht zum Lesen geoeffnet werden\n");
+        common::report_reason(files.input_name, files.input_reason);
         return 1;
     }
     if (!files.output.is_open()) {
         console.put("Error: " + files.output_name + " konnte nicht zum Schreiben geoeffnet werden\n");
+        common::report_reason(files.output_name, files.output_reason);
         return 1;
     }
 
     // 6. Header.
     common::fd_source input_source(files.input.get());
     common::text_reader station_list(input_source);
-    const std::optional<station_header> header = accepted_header(station_list, files.input_name);
+    const std::optional<station_header> header = accepted_header(station_list, input_source, files.input_name);
     if (!header)
         return 1;
 
@@ -305,8 +370,11 @@ int convert(const run_options& options)
     // 8. Records.
     common::fd_sink output_sink(files.output.get());
     common::text_writer result_file(output_sink);
-    if (!common::empty_file(files.output.get()))
+    // A descriptor's file (`>> run.log` through /dev/stdout) keeps its lines.
+    if (!files.output_straight && !common::empty_file(files.output.get())) {
+        files.output_reason = common::system_reason(errno);
         result_file.fail();
+    }
     progress_counter converted_lines(console, common::console_is_terminal());
     line_warnings warnings;
     std::optional<station_map> chart;
@@ -320,9 +388,9 @@ int convert(const run_options& options)
     // or a list not fully read; then the map, and last the warnings, so
     // that they never come between the counts.
     converted_lines.finish();
-    const bool map_would_replace_a_file = map_replaces_a_file(options.map_name, files);
-    const bool files_done = finish_files(console, result_file, station_list, files);
-    const bool map_written = !chart || write_map(*options.map_name, *chart, map_would_replace_a_file);
+    const std::string map_refused = map_would_replace(options.map_name, files);
+    const bool files_done = finish_files(console, result_file, output_sink, station_list, input_source, files);
+    const bool map_written = !chart || write_map(*options.map_name, *chart, map_refused);
     console.flush();
     const bool warnings_pass = report_warnings(warnings, files.input_name, options.strict);
 
@@ -350,13 +418,16 @@ void usage(common::text_writer& console)
                 "Erste Zeile der Liste: \"My QTH : JO40HD\"; der Locator hat 4, 6, 8 oder 10\n"
                 "Zeichen (JO40, JO40HD, JO40HD27, JO40HD27LK). Jede weitere Zeile:\n"
                 "Kennung:Name:CQ-Zone:Breite:Laenge:ITU-Zone (Laenge nach Osten positiv).\n"
-                "Dateinamen (nicht Verzeichnisse) werden in Grossbuchstaben gewandelt.\n"
+                "Dateinamen (nicht Verzeichnisse) werden in Grossbuchstaben gewandelt, ausser\n"
+                "wo AUSGABE ein Geraet oder eine FIFO nennt (/dev/null) und es keine Datei\n"
+                "des gewandelten Namens gibt.\n"
                 "Zahlen, die nicht wie geschrieben gelesen wurden, meldet eine Warnung am Ende.\n"
                 "Optionen duerfen vor und hinter den Namen stehen; nach -- ist alles ein Name.\n"
                 "  --map KARTE    zeichnet dazu die Stationen in eine Azimutalkarte um den\n"
-                "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE);\n"
-                "                 ihre Woerter sind englisch, wenn LC_ALL, LC_MESSAGES oder\n"
-                "                 LANG (das erste gesetzte) mit en beginnt\n"
+                "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE;\n"
+                "                 - ist die Standardausgabe); ihre Woerter sind englisch,\n"
+                "                 wenn LC_ALL, LC_MESSAGES oder LANG (das erste gesetzte) mit\n"
+                "                 en beginnt\n"
                 "  --radius KM    die Karte nur bis KM vom eigenen Standort (100 bis 20015)\n"
                 "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
                 "  --time ZEIT    die Nachtseite der Erde zu dieser Zeit auf der Karte: UTC wie\n"
@@ -384,6 +455,9 @@ void usage(common::text_writer& console)
         console.put(std::string("                 ") + name + "\n");
     console.put("  --output LISTE schreibt die Stationsliste in die Datei LISTE (sonst auf die\n"
                 "                 Standardausgabe), und erst wenn sie vollstaendig ist\n"
+                "KARTE und LISTE ersetzen eine Datei erst, wenn sie fertig sind, und nur, wenn\n"
+                "sie beschrieben werden darf; ein Geraet, eine FIFO, - und /dev/stdout werden\n"
+                "direkt beschrieben.\n"
                 "  --needed LOG.adi\n"
                 "                 mit --import LAENDERDATEI: nur die Laender, zu denen noch\n"
                 "                 kein QSO des Logs gehoert; mit den Nummern der cty.csv die\n"
@@ -398,6 +472,8 @@ void usage(common::text_writer& console)
                 "  --version      Programmversion\n"
                 "Beispiel: DIVAVIV --import log.adi --output LOG.DAT\n"
                 "          DIVAVIV LOG.DAT LOG.ERG --map log.svg\n"
+                "Warum eine Datei nicht ging, sagt danach eine Zeile \"Grund: DATEI: ...\" auf\n"
+                "der Standardfehlerausgabe.\n"
                 "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"
                 "Kopfzeile oder Laenderdatei nicht auswertbar, kein QSO ausgewaehlt,\n"
                 "Standardausgabe nicht schreibbar, mit --strict Zeilen nicht wie geschrieben\n"

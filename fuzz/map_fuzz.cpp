@@ -193,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&course, data + at + 16, sizeof course);
         divaviv::field_report report;
         report.problems[divaviv::itu_zone_field] = data[at + 20] & 1 ? divaviv::unreadable : 0;
-        chart.add({0, station, report, course});
+        chart.add({0, station, report, divaviv::latitude_terms_of(station.latitude), course});
         at += 21;
         ++stations;
     }

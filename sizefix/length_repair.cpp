@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "length_repair.h"
 
+#include <cerrno>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -149,10 +151,15 @@ field_look file_fields::look(const mail_message& message, const char* field, con
         step.end_now = reached ? ends.at(message.end) : nullptr;
     }
     // A window refused where the file is shorter now is another program's cut.
-    if (!reached)
+    if (!reached) {
+        error_ = errno;
         return unchanged() ? field_look::unwritable : field_look::changed;
-    if (!common::touch_file_pages(&look_and_store::run, &step))
+    }
+    // A page that could not be read in, where the file still has it.
+    if (!common::touch_file_pages(&look_and_store::run, &step)) {
+        error_ = EIO;
         return unchanged() ? field_look::unreadable : field_look::changed;
+    }
     if (!step.matched)
         return field_look::changed;
     // Once, at the first field written: the time tells backups that it changed.

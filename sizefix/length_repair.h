@@ -129,6 +129,8 @@ public:
     {
         return look(message, field, nullptr);
     }
+    // Why a look found the field unreadable or unwritable: an errno value.
+    int error() const { return error_; }
 
 private:
     // Compares the message with `field` in its field and, where it matches
@@ -143,6 +145,7 @@ private:
     // further on than the header's window reaches.
     common::file_window heads_, ends_;
     bool marked_modified_ = false;
+    int error_ = 0;
 };
 
 // What the pass found and did not write, for the caller to tell: a repair

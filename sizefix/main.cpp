@@ -10,6 +10,7 @@
 #include "wildcard.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,25 @@ const char* cause(mail_end end)
     return "";
 }
 
+// Why a file could not be opened: open_file's reason, in the system's words
+// but for a file that is no regular one, which sizefix does not open.
+std::string open_reason(int error)
+{
+    return error == EINVAL ? "keine regulaere Datei" : common::system_reason(error);
+}
+
+// Why the work on a file stopped at a read or write error: the reading's,
+// the close's or the field's reason, in the system's words where it has any.
+std::string failure_reason(mail_end end, const common::fd_source& source, const sizefix::file_fields& fields,
+                           int close_error)
+{
+    if (end == mail_end::read_error && !common::read_reason(source).empty())
+        return common::read_reason(source);
+    if (end == mail_end::write_error && close_error != 0)
+        return common::system_reason(close_error);
+    return common::system_reason(fields.error() != 0 ? fields.error() : EIO);
+}
+
 // Opens, repairs (or checks) and closes one file and writes every line
 // about it. Returns the file's exit status: 0 when all is right, 1 when
 // checking found a wrong field, 2 when the file could not be handled
@@ -76,7 +96,9 @@ int repair_mail_file(const std::string& name, task what)
     common::file_descriptor file = common::open_file(
         name.c_str(), check ? common::open_mode::read_regular : common::open_mode::read_write_regular);
     if (!file.is_open()) {
+        const int error = errno;
         console.put("Datei " + name + " nicht gefunden.\n");
+        common::report_reason(name, open_reason(error));
         return 2;
     }
     // Advisory only: it keeps out the programs that ask for a lock too.
@@ -90,8 +112,11 @@ int repair_mail_file(const std::string& name, task what)
     mail_end end = check ? sizefix::check_lengths(source, fields, report, sizefix::stop_signal())
                          : sizefix::repair_lengths(source, fields, report, sizefix::stop_signal());
     // A failed close can be a lost write.
-    if (!file.close() && !check && end != mail_end::read_error)
+    int close_error = 0;
+    if (!file.close() && !check && end != mail_end::read_error) {
+        close_error = errno;
         end = mail_end::write_error;
+    }
 
     if (end == mail_end::complete) {
         console.put(name + (check ? " geprueft.\n" : " fertig.\n"));
@@ -102,6 +127,8 @@ int repair_mail_file(const std::string& name, task what)
     else
         console.put(name + cause(end) +
                     (check ? ", Datei nur teilweise geprueft.\n" : ", Datei nur teilweise bearbeitet.\n"));
+    if (end == mail_end::read_error || end == mail_end::write_error)
+        common::report_reason(name, failure_reason(end, source, fields, close_error));
     return 2;
 }
 
@@ -120,6 +147,8 @@ void usage(common::text_writer& console)
                 "  --version   Programmversion\n"
                 "Eine Datei, die ein anderes Programm gesperrt hat oder waehrend der Bearbeitung\n"
                 "veraendert, wird nicht (weiter) geschrieben; das Mailboxprogramm vorher beenden.\n"
+                "Warum eine Datei nicht ging, sagt danach \"Grund: DATEI: ...\" auf der\n"
+                "Standardfehlerausgabe.\n"
                 "Rueckgabewert: 0 alles in Ordnung, 1 Aufruf ohne Datei (bei --check: Laengen\n"
                 "falsch), 2 eine Datei konnte nicht (vollstaendig) bearbeitet werden, die\n"
                 "Standardausgabe nicht geschrieben werden oder --check ohne Datei,\n"

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,7 +113,9 @@ TEST_F(AdifImport, ReportsWhereALogCannotBeReadAndWritesNothing)
     expect_bytes("Error: bad.dat Zeile 2: Alias nicht lesbar\r\n", result.errors);
     result = run({"--import", "log.adi", "JO62QM", "--country", "missing.dat"});
     EXPECT_EQ(result.exit_status, 1);
-    expect_bytes("Error: missing.dat konnte nicht zum Lesen geoeffnet werden\r\n", result.errors);
+    expect_bytes("Error: missing.dat konnte nicht zum Lesen geoeffnet werden\r\nGrund: missing.dat: " +
+                     std::string(std::strerror(ENOENT)) + "\r\n",
+                 result.errors);
     EXPECT_EQ(result.output, "");
 }
 
@@ -266,7 +270,9 @@ TEST_F(AdifImport, WritesTheListIntoAFileWholeOrNotAtAll)
         auto result = run(c.arguments);
         EXPECT_EQ(result.exit_status, 1);
         EXPECT_EQ(result.output, "");
-        expect_bytes(c.found + "Error: missing/LOG.DAT konnte nicht geschrieben werden\r\n", result.errors);
+        expect_bytes(c.found + "Error: missing/LOG.DAT konnte nicht geschrieben werden\r\nGrund: missing/LOG.DAT: " +
+                         std::string(std::strerror(ENOENT)) + "\r\n",
+                     result.errors);
     }
 }
 

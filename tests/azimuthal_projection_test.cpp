@@ -137,5 +137,40 @@ TEST(AzimuthalProjection, PutsTheRadiusOnTheRim)
     }
 }
 
+// The map of a long list takes each station's latitude terms from its
+// course instead of working them out again; the chart must not move by a
+// bit for it. Held to the projection written out with its own sines and
+// cosines, as it was before it took them.
+TEST(AzimuthalProjection, PlacesAStationByItsCoursesLatitudeTermsToTheBit)
+{
+    auto own_sines = [](const azimuthal_projection& projection, double own_north, double own_east, double north,
+                        double east) {
+        const double degree = pi / 180, phi = north * degree, lambda = east * degree;
+        const double o = own_north * degree, l = own_east * degree;
+        const double p[3] = {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+        const double own[3] = {std::cos(o) * std::cos(l), std::cos(o) * std::sin(l), std::sin(o)};
+        const double east_of_own[3] = {-std::sin(l), std::cos(l), 0};
+        const double north_of_own[3] = {-std::sin(o) * std::cos(l), -std::sin(o) * std::sin(l), std::cos(o)};
+        auto dot = [&p](const double(&v)[3]) { return p[0] * v[0] + p[1] * v[1] + p[2] * v[2]; };
+        const double towards_east = dot(east_of_own), towards_north = dot(north_of_own);
+        const double across = std::sqrt(towards_east * towards_east + towards_north * towards_north);
+        const double to_own = dot(own);
+        const double r = std::atan2(across, to_own) / projection.rim_angle() * projection.rim_radius();
+        return map_point{centre.x + r * towards_east / across, centre.y - r * towards_north / across};
+    };
+    testing_support::random_bits random(34);
+    for (auto [own_north, own_east] : {std::pair{52.52, 13.38}, std::pair{-33.85, 151.21}, std::pair{0.0, -179.9}}) {
+        azimuthal_projection projection(own_north, own_east, centre, rim);
+        for (int i = 0; i < 20000; ++i) {
+            const double north = (static_cast<double>(random.below(1800001)) - 900000) / 10000;
+            const double east = (static_cast<double>(random.below(3600001)) - 1800000) / 10000;
+            const auto placed = projection.place(north, east, latitude_terms_of(north));
+            const map_point expected = own_sines(projection, own_north, own_east, north, east);
+            ASSERT_EQ(placed.point.x, expected.x) << north << " " << east;
+            ASSERT_EQ(placed.point.y, expected.y) << north << " " << east;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace divaviv

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -152,9 +154,15 @@ TEST_F(DivavivOptions, ImportRefusesAStandardOutputThatWouldLoseTheList)
 {
     write_file(dir / "cty.dat", country_file);
     // Closed: the list would have gone to the null device.
-    auto closed = run({"--import", "cty.dat", "JO40HD"}, {.close_output = true});
-    EXPECT_EQ(closed.exit_status, 1);
-    EXPECT_EQ(closed.errors, "Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\r\n");
+    for (const std::vector<std::string>& output : {std::vector<std::string>{}, {"--output", "-"},
+                                                   {"--output", "/dev/stdout"}}) {
+        std::vector<std::string> arguments{"--import", "cty.dat", "JO40HD"};
+        arguments.insert(arguments.end(), output.begin(), output.end());
+        SCOPED_TRACE(arguments.back());
+        auto closed = run(arguments, {.close_output = true});
+        EXPECT_EQ(closed.exit_status, 1);
+        EXPECT_EQ(closed.errors, "Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\r\n");
+    }
 
     // The country file itself, opened as `1<> cty.dat` opens it.
     auto itself = run({"--import", "cty.dat", "JO40HD"}, {.output_file = (dir / "cty.dat").string(), .output_file_kept = true});
@@ -201,7 +209,8 @@ TEST_F(DivavivOptions, ImportPassesOverAByteOrderMark)
 TEST_F(DivavivOptions, ImportReportsAReadErrorAsSuchAndNeverAsASyntaxError)
 {
     write_file(dir / "cty.dat", country_file);
-    const std::string unreadable = "Error: cty.dat konnte nicht vollstaendig gelesen werden\r\n";
+    const std::string unreadable = "Error: cty.dat konnte nicht vollstaendig gelesen werden\r\nGrund: cty.dat: " +
+                                   std::string(std::strerror(EIO)) + "\r\n";
     // Inside the first entity line, and inside the last alias list.
     for (std::size_t after : {std::size_t{10}, country_file.size() - 5}) {
         SCOPED_TRACE(after);
@@ -243,6 +252,7 @@ TEST_F(DivavivOptions, AReadErrorInTheFirstLineOfAListIsNoRejectedHeader)
     auto result = run({}, {.environment = read_fault("VUR.DAT", "eio", 5)});
     EXPECT_EQ(result.exit_status, 1);
     expect_bytes(banner + "Error: VUR.DAT konnte nicht vollstaendig gelesen werden\r\n", result.output);
+    expect_bytes("Grund: VUR.DAT: " + std::string(std::strerror(EIO)) + "\r\n", result.errors);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -335,6 +337,8 @@ TEST_F(DivavivRun, AFailedWriteOfTheResultFileIsReported)
     ASSERT_GE(result.output.size(), tail.size());
     expect_bytes(tail, result.output.substr(result.output.size() - tail.size()));
     EXPECT_EQ(result.output.find("Konvertierung beendet"), std::string::npos);
+    const std::string full_disk = "Grund: FULL.ERG: " + std::string(std::strerror(ENOSPC)) + "\r\n";
+    expect_bytes(full_disk, result.errors);
 
     // A list small enough to fail only at the final flush.
     write_file(dir / "VUR.DAT", station_list(1));
@@ -342,6 +346,7 @@ TEST_F(DivavivRun, AFailedWriteOfTheResultFileIsReported)
     EXPECT_EQ(result.exit_status, 1);
     expect_bytes(banner + jo40hd_line + "VUR.DAT --> FULL.ERG\r\n" + counts(1, 1) + tail,
                  result.output);
+    expect_bytes(full_disk, result.errors);
 }
 
 TEST_F(DivavivRun, TheShippedSampleConverts)
@@ -489,7 +494,9 @@ TEST_F(DivavivRun, AnImportThatFailsWritesNothingToStandardOutput)
         {{"--import", "bad.dat", "JO40HD"},
          "Error: bad.dat Zeile 3: kein Eintrag 'Name: CQ: ITU: Kontinent: Breite: Laenge: UTC: Praefix:'\r\n"},
         {{"--import", "empty.dat", "JO40HD"}, "Error: empty.dat enthaelt keinen Eintrag\r\n"},
-        {{"--import", "none.dat", "JO40HD"}, "Error: none.dat konnte nicht zum Lesen geoeffnet werden\r\n"},
+        {{"--import", "none.dat", "JO40HD"},
+         "Error: none.dat konnte nicht zum Lesen geoeffnet werden\r\nGrund: none.dat: " + std::string(std::strerror(ENOENT)) +
+             "\r\n"},
         {{"--import", "bad.dat", "JO40HY"}, "Error: 'My QTH : JO40HY' nicht auswertbar\r\n"},
         {{"--import", "bad.dat", "JO40HD x"}, "Error: 'My QTH : JO40HD x' nicht auswertbar\r\n"},
         // A LOCATOR that cannot be used is refused before any file is opened.

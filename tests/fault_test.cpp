@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -83,6 +85,7 @@ TEST(Faults, SizefixLeavesAReadOnlyMailFileAlone)
     auto result = run_program(SIZEFIX_PROGRAM, {"RO.MAI"}, dir.path(), {.who = run_as::unprivileged});
     EXPECT_EQ(result.exit_status, 2);
     EXPECT_EQ(result.output, "Datei RO.MAI nicht gefunden.\r\n");
+    EXPECT_EQ(result.errors, "Grund: RO.MAI: " + std::string(std::strerror(EACCES)) + "\r\n");
     EXPECT_EQ(read_file(dir / "RO.MAI"), mail);
 }
 
@@ -180,6 +183,9 @@ TEST(Faults, NoFileIsOpenedAsAStandardDescriptor)
 TEST(Faults, AFailedWriteToStandardOutputIsReportedAfterAllFileWork)
 {
     scratch_directory dir;
+    // The system's reason follows: the disk is full, or the pipe's reader gone.
+    const std::string full_disk = "Grund: Standardausgabe: " + std::string(std::strerror(ENOSPC)) + "\r\n";
+    const std::string no_reader = "Grund: Standardausgabe: " + std::string(std::strerror(EPIPE)) + "\r\n";
     const std::string divaviv_error = "Error: Standardausgabe konnte nicht geschrieben werden\r\n";
     const std::string sizefix_error = "Fehler: Standardausgabe konnte nicht geschrieben werden\r\n";
     const std::string broken = mail_header("??????") + "\r\nabcde\r\n";
@@ -197,14 +203,14 @@ TEST(Faults, AFailedWriteToStandardOutputIsReportedAfterAllFileWork)
         std::string message;
     };
     const failure_case cases[] = {
-        {"divaviv > /dev/full", DIVAVIV_PROGRAM, {}, full, 1, divaviv_error},
-        {"divaviv | head -c 100", DIVAVIV_PROGRAM, {}, pipe_closed_early, 1, divaviv_error},
-        {"divaviv --help > /dev/full", DIVAVIV_PROGRAM, {"--help"}, full, 1, divaviv_error},
-        {"divaviv --version > /dev/full", DIVAVIV_PROGRAM, {"--version"}, full, 1, divaviv_error},
-        {"sizefix > /dev/full", SIZEFIX_PROGRAM, {"A.MAI"}, full, 2, sizefix_error},
-        {"sizefix --check > /dev/full", SIZEFIX_PROGRAM, {"--check", "A.MAI"}, full, 2, sizefix_error},
-        {"sizefix --help > /dev/full", SIZEFIX_PROGRAM, {"--help"}, full, 2, sizefix_error},
-        {"sizefix --version > /dev/full", SIZEFIX_PROGRAM, {"--version"}, full, 2, sizefix_error},
+        {"divaviv > /dev/full", DIVAVIV_PROGRAM, {}, full, 1, divaviv_error + full_disk},
+        {"divaviv | head -c 100", DIVAVIV_PROGRAM, {}, pipe_closed_early, 1, divaviv_error + no_reader},
+        {"divaviv --help > /dev/full", DIVAVIV_PROGRAM, {"--help"}, full, 1, divaviv_error + full_disk},
+        {"divaviv --version > /dev/full", DIVAVIV_PROGRAM, {"--version"}, full, 1, divaviv_error + full_disk},
+        {"sizefix > /dev/full", SIZEFIX_PROGRAM, {"A.MAI"}, full, 2, sizefix_error + full_disk},
+        {"sizefix --check > /dev/full", SIZEFIX_PROGRAM, {"--check", "A.MAI"}, full, 2, sizefix_error + full_disk},
+        {"sizefix --help > /dev/full", SIZEFIX_PROGRAM, {"--help"}, full, 2, sizefix_error + full_disk},
+        {"sizefix --version > /dev/full", SIZEFIX_PROGRAM, {"--version"}, full, 2, sizefix_error + full_disk},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -157,10 +157,16 @@ void skip_if_missing(bool chromium_missing)
 TEST(LabelFont, ARendererDrawsTheInkInsideTheBoxes)
 {
     // Capitals, descenders, pairs kerned apart (AA, LA, -J), letters that
-    // reach back (j) or form ligatures (fi, fl).
+    // reach back (j) or form ligatures (fi, fl); accents above and below
+    // capitals, and the characters of Windows-1252 that Latin-1 lacks, as
+    // the names of older Windows loggers' lists hold them.
     const std::vector<std::string> texts{"WWWWWWWW", "MMM", "4U1UN", "3D2/c", "VP2E", "jjjj",  "A-J-J-J", "AAAAAA",
                                          "LALALA",   "@@@", "___",   "|{}",   "yg",   "KH0/m", "%&#$",    "iiiiiiii",
-                                         "fififl",   "~`^", "0123456789", "Tyg"};
+                                         "fififl",   "~`^", "0123456789", "Tyg",
+                                         "\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F\xC3\x85",          // ÄÖÜßÅ
+                                         "\xC5\x81\xC3\xB3\x64\xC5\xBA \xC3\x87\xC5\x9E",  // Łódź ÇŞ
+                                         "\xC5\xB8\xE2\x82\xAC\xE2\x80\xA6\xE2\x80\x94\xC5\xBD",  // Ÿ€…—Ž
+                                         "\xC3\xA9\xC3\xB1\xC3\xBF\xC4\xB0\xC2\xBF"};  // éñÿİ¿
     const std::string kerned_closer = "Tyg";  // the box is wider than its ink by the kerning
     const double x = 205;  // tenths of a pixel, so neither baseline nor start lies on a pixel edge
     std::string svg = svg_head(200, 30 * static_cast<int>(texts.size()));

@@ -138,12 +138,41 @@ TEST_F(DivavivMap, IsWellFormedXml)
     const std::string xmllint = testing_support::find_on_path("xmllint");
     if (xmllint.empty())
         GTEST_SKIP() << "needs xmllint (libxml2-utils)";
-    // Tags with markup characters and bytes outside ASCII, in a list of any origin.
+    // Tags with markup characters, bytes outside ASCII (not UTF-8: read as
+    // Windows-1252) and a control, in a list of any origin.
     write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\n" + stations + "<a&b>\"\xC4\x01:Odd:1:10:10:2\r\n");
     ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
     auto checked = testing_support::run_program(xmllint, {"--noout", "map.svg"}, dir.path());
     EXPECT_EQ(checked.exit_status, 0) << checked.errors;
-    EXPECT_NE(read_file(dir / "map.svg").find(">&lt;a&amp;b&gt;&quot;?\?</text>"), std::string::npos);
+    EXPECT_NE(read_file(dir / "map.svg").find(">&lt;a&amp;b&gt;&quot;\xC3\x84?</text>"), std::string::npos);
+}
+
+// A list or a log as older Windows loggers write them, in Windows-1252
+// (CR LF, a Ctrl-Z at the end): its names once showed as "M?nchen". A field
+// that is UTF-8 stays UTF-8, one that is not is read as Windows-1252, and the
+// labels are measured by their own letters.
+TEST_F(DivavivMap, NamesInWindows1252ShowAsTheCharactersTheyAre)
+{
+    write_file(dir / "VUR.DAT", "My QTH : JO62QM\r\n"
+                                "K\xF6ln:M\xFCnchen:14:48.1:11.6:28\r\n"
+                                "PY:S\xE3o Paulo \x96 Congonhas:11:-23.6:-46.7:15\r\n"
+                                "HB9:Z\xC3\xBCrich:14:47.4:8.5:28\r\n"  // UTF-8 in the same list
+                                "\x1A");
+    ASSERT_EQ(run({"--map", "map.svg"}).exit_status, 0);
+    const std::string svg = read_file(dir / "map.svg");
+    for (const char* shown : {"<title>K\xC3\xB6ln M\xC3\xBCnchen: 507 km, 195\xC2\xB0</title>",
+                              ">K\xC3\xB6ln</text>", " S\xC3\xA3o Paulo \xE2\x80\x93 Congonhas: ", " Z\xC3\xBCrich: "})
+        EXPECT_NE(svg.find(shown), std::string::npos) << shown;
+
+    // The same names from a log: the import passes its bytes on to the list.
+    write_file(dir / "win.adi", "Log exported\r\n<EOH>\r\n"
+                                "<CALL:6>DL1ABC<GRIDSQUARE:6>JN58TD<QTH:7>M\xFCnchen<EOR>\r\n"
+                                "<CALL:5>EA4XY<GRIDSQUARE:4>IM76<QTH:5>C\xE1" "diz<EOR>\r\n");
+    ASSERT_EQ(run({"--import", "win.adi", "JO62QM", "--output", "LOG.DAT"}).exit_status, 0);
+    ASSERT_EQ(run({"LOG.DAT", "LOG.ERG", "--map", "log.svg"}).exit_status, 0);
+    const std::string log_map = read_file(dir / "log.svg");
+    for (const char* shown : {"<title>DL1ABC M\xC3\xBCnchen: ", "<title>EA4XY C\xC3\xA1" "diz: "})
+        EXPECT_NE(log_map.find(shown), std::string::npos) << shown;
 }
 
 TEST_F(DivavivMap, AMapThatCannotBeWrittenIsReportedAfterTheFinalMessage)
@@ -370,7 +399,8 @@ TEST_F(DivavivMap, TheTitleKeepsUtf8AndTheDocumentStaysWellFormed)
         std::string shown;
     } long_titles[] = {
         {std::string(40, 'W'), "font-size=\"238\" text-anchor=\"middle\" fill=\"#000000\">" + std::string(40, 'W') + "<"},
-        {std::string(300, 'W'), "font-size=\"100\" text-anchor=\"middle\" fill=\"#000000\">" + std::string(93, 'W') +
+        // As many as leave room for the ellipsis, measured as the one character it is.
+        {std::string(300, 'W'), "font-size=\"100\" text-anchor=\"middle\" fill=\"#000000\">" + std::string(94, 'W') +
                                     "\xE2\x80\xA6<"},
     };
     for (const auto& t : long_titles) {

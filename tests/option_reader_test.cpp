@@ -48,6 +48,7 @@ TEST(OptionReader, ReadsOptionsAnywhereBeforeTheirEndAndRefusesWhatItDoesNotKnow
         {{"A", "--value=v=w"}, request::run, "1=v=w", {0}, ""},
         {{"--value", "-v"}, request::run, "", {}, missing},  // the next option is no value
         {{"--value", "./-v"}, request::run, "1=./-v", {}, ""},
+        {{"--value", "-", "A"}, request::run, "1=-", {2}, ""},  // a lone '-' is a value: standard output
         {{"--value="}, request::run, "", {}, missing},
         {{"A", "--value"}, request::run, "", {}, missing},
         {{"--flag=yes"}, request::run, "", {}, unknown + "--flag=yes\n"},

@@ -43,11 +43,11 @@ program_result run_program(const std::string& program, const std::vector<std::st
                            const std::filesystem::path& working_directory, const run_options& options)
 {
     const std::filesystem::path output_capture = capture_file("output"), error_capture = capture_file("errors");
+    const int output_flags = options.output_file_kept       ? O_RDWR | O_CREAT | O_CLOEXEC
+                             : options.output_file_appended ? O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC
+                                                            : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
     int out = options.output_file.empty() ? open_capture(output_capture)
-                                          : ::open(options.output_file.c_str(),
-                                                   options.output_file_kept ? O_RDWR | O_CREAT | O_CLOEXEC
-                                                                            : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                                                   0600);
+                                          : ::open(options.output_file.c_str(), output_flags, 0600);
     int err = open_capture(error_capture);
     int pipe_ends[2] = {-1, -1};
     if (out < 0 || (options.output_pipe_bytes != SIZE_MAX && ::pipe2(pipe_ends, O_CLOEXEC) != 0))

@@ -32,6 +32,7 @@ struct run_options {
     bool close_output = false;  // start with descriptor 1 closed
     std::string output_file = {};  // standard output to this file (say a test_device), not captured
     bool output_file_kept = false;  // ... opened as `1<> FILE` does: for reading and writing, not emptied
+    bool output_file_appended = false;  // ... opened as `>> FILE` does: written at its end, not emptied
     // Standard output through a pipe of which only this many bytes are read
     // before it is closed, as `| head -c N` does.
     std::size_t output_pipe_bytes = SIZE_MAX;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
@@ -147,7 +149,33 @@ TEST_F(SizefixRun, OnlyRegularFilesAreOpened)
     expect_bytes("Datei DIR.MAI nicht gefunden.\r\nDatei FIFO.MAI nicht gefunden.\r\n"
                  "Datei /dev/null nicht gefunden.\r\nDatei  nicht gefunden.\r\nLINK.MAI fertig.\r\n",
                  result.output);
+    // The console's words are as they always were; why, on standard error.
+    expect_bytes("Grund: DIR.MAI: " + std::string(std::strerror(EISDIR)) +
+                     "\r\nGrund: FIFO.MAI: keine regulaere Datei\r\n"
+                     "Grund: /dev/null: keine regulaere Datei\r\nGrund: : " +
+                     std::string(std::strerror(ENOENT)) + "\r\n",
+                 result.errors);
     expect_bytes(repaired, read_file(dir / "REAL.MAI"));  // through the link
+}
+
+// A read error once ended the work on a file with "Lesefehler" and no word
+// of what failed.
+TEST_F(SizefixRun, AReadErrorIsReportedWithTheSystemsReason)
+{
+    for (bool check : {false, true}) {
+        SCOPED_TRACE(check ? "checking" : "repairing");
+        write_file(dir / "A.MAI", broken);
+        std::vector<std::string> arguments{"A.MAI"};
+        if (check)
+            arguments.insert(arguments.begin(), "--check");
+        auto result = run(arguments, {.environment = testing_support::read_fault("/A.MAI", "eio", 10)});
+        EXPECT_EQ(result.exit_status, 2);
+        expect_bytes(check ? "A.MAI: Lesefehler, Datei nur teilweise geprueft.\r\n"
+                           : "A.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n",
+                     result.output);
+        expect_bytes("Grund: A.MAI: " + std::string(std::strerror(EIO)) + "\r\n", result.errors);
+        expect_bytes(broken, read_file(dir / "A.MAI"));
+    }
 }
 
 // The names a pattern matched were once handled in the file system's own

@@ -48,7 +48,7 @@ std::string draw(const char* locator, const std::vector<listed_station>& station
         record.longitude = s.east;
         field_report report;
         report.problems[latitude_field] = s.suspect ? partly_read : 0;
-        chart.add({0, record, report, course_to(origin, s.north, s.east)});
+        chart.add({0, record, report, latitude_terms_of(s.north), course_to(origin, s.north, s.east)});
     }
     common::memory_sink sink;
     {
@@ -220,7 +220,8 @@ TEST(StationMap, TheTooltipKeepsTheWholeName)
     EXPECT_EQ(tooltips, (std::set<std::string>{
                             "DL " + stations[0].name + course_text(stations[0]),
                             "S9 " + stations[1].name + course_text(stations[1]),
-                            "JA Japan (57 Rufzeichen, 80 QSOs) ?" + course_text(stations[2]),
+                            // Not UTF-8: the byte as Windows-1252 has it.
+                            "JA Japan (57 Rufzeichen, 80 QSOs) \xC3\xBF" + course_text(stations[2]),
                             "XX " + std::string(1021, 'n') + "\xC3\xA9\xE2\x80\xA6" + course_text(stations[3]),
                         }));
 }

@@ -9,11 +9,13 @@ The fonts default to the two that draw "sans-serif" on Debian: DejaVu Sans
 (fonts-dejavu-core), which fontconfig gives and so rsvg-convert draws with,
 and Liberation Sans (fonts-liberation), which Chromium draws with, as its
 default sans-serif face is Arial and fontconfig gives Liberation Sans for
-that. The map measures a label as the larger of them. Kept per printable
-ASCII character:
-its advance and its ink's bounding box (glyf), in font units; and every pair
-that kerning moves apart (GPOS and the old kern table), so that the width
-measured is never less than the width drawn. Needs python3-fonttools.
+that. The map measures a label as the larger of them. Kept per character
+the map draws (printable ASCII, Latin-1 and Latin Extended-A, and the rest
+of Windows-1252, the characters of the lists and logs that older Windows
+programs write): its advance and its ink's bounding box (glyf), in font
+units; and every pair that kerning moves apart (GPOS and the old kern
+table), so that the width measured is never less than the width drawn.
+Needs python3-fonttools.
 
 Stops with an error if the font does anything else the measure would miss:
 a default ligature of ASCII letters that is wider, or inks further, than the
@@ -25,7 +27,11 @@ from fontTools.ttLib import TTFont
 
 DEFAULTS = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
             "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"]
-PRINTABLE = range(0x20, 0x7F)
+# Windows-1252's characters at 0x80 to 0x9F, where Latin-1 has controls.
+WINDOWS_1252_EXTRAS = [0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
+                       0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122,
+                       0x0161, 0x203A, 0x0153, 0x017E, 0x0178]
+DRAWN = sorted(set(range(0x20, 0x7F)) | set(range(0xA0, 0x180)) | set(WINDOWS_1252_EXTRAS))
 
 
 # What a shaper applies to Latin text unasked.
@@ -59,12 +65,12 @@ def widening_pairs(font, glyph_of):
 
     Every pair-positioning lookup of every script counts, positive values
     summed: an upper bound whichever of them the shaper applies."""
-    ascii_glyphs = {glyph: code for code, glyph in glyph_of.items()}
+    drawn_glyphs = {glyph: code for code, glyph in glyph_of.items()}
     pairs = {}
 
     def add(first, second, value):
-        if value > 0 and first in ascii_glyphs and second in ascii_glyphs:
-            key = (ascii_glyphs[first], ascii_glyphs[second])
+        if value > 0 and first in drawn_glyphs and second in drawn_glyphs:
+            key = (drawn_glyphs[first], drawn_glyphs[second])
             pairs[key] = pairs.get(key, 0) + value
 
     if "GPOS" in font:
@@ -78,18 +84,18 @@ def widening_pairs(font, glyph_of):
             else:
                 classes1, classes2 = sub.ClassDef1.classDefs, sub.ClassDef2.classDefs
                 covered = set(sub.Coverage.glyphs)
-                for first in ascii_glyphs:
+                for first in drawn_glyphs:
                     if first not in covered:
                         continue
                     row = sub.Class1Record[classes1.get(first, 0)]
-                    for second in ascii_glyphs:
+                    for second in drawn_glyphs:
                         add(first, second, x_advance(row.Class2Record[classes2.get(second, 0)].Value1))
     if "kern" in font:
         legacy = {}
         for table in font["kern"].kernTables:
             for (first, second), value in table.kernTable.items():
-                if value > 0 and first in ascii_glyphs and second in ascii_glyphs:
-                    legacy[(ascii_glyphs[first], ascii_glyphs[second])] = value
+                if value > 0 and first in drawn_glyphs and second in drawn_glyphs:
+                    legacy[(drawn_glyphs[first], drawn_glyphs[second])] = value
         for key, value in legacy.items():
             pairs[key] = max(pairs.get(key, 0), value)
     return pairs
@@ -103,14 +109,14 @@ def ink(glyf, glyph):
 
 
 def check_ligatures(font, glyph_of, glyf, hmtx):
-    ascii_glyphs = set(glyph_of.values())
+    drawn_glyphs = set(glyph_of.values())
     if "GSUB" not in font:
         return
     for _, sub in lookups(font["GSUB"].table, {4}, 7, DEFAULT_SUBSTITUTIONS):
         for first, ligatures in sub.ligatures.items():
             for ligature in ligatures:
                 parts = [first] + list(ligature.Component)
-                if not all(p in ascii_glyphs for p in parts):
+                if not all(p in drawn_glyphs for p in parts):
                     continue
                 pen, right, top, bottom = 0, 0, 0, 0
                 for p in parts:
@@ -131,17 +137,21 @@ def face(path, index):
     font = TTFont(path)
     cmap = font.getBestCmap()
     glyf, hmtx = font["glyf"], font["hmtx"]
-    glyph_of = {code: cmap[code] for code in PRINTABLE}
+    missing = [f"U+{code:04X}" for code in DRAWN if code not in cmap]
+    if missing:
+        sys.exit(f"{path} has no glyph for {', '.join(missing)}")
+    glyph_of = {code: cmap[code] for code in DRAWN}
     check_ligatures(font, glyph_of, glyf, hmtx)
     pairs = widening_pairs(font, glyph_of)
     name = font["name"].getDebugName(4)
     version = font["name"].getDebugName(5)
-    lines = [f"// {name} ({version})", f"const label_glyph glyphs_{index}[95] = {{"]
-    for code in PRINTABLE:
+    lines = [f"// {name} ({version})", f"const label_glyph glyphs_{index}[{len(DRAWN)}] = {{"]
+    for code in DRAWN:
         glyph = glyph_of[code]
         box = ink(glyf, glyph) or (0, 0, 0, 0)
-        shown = {" ": "space", "\\": "backslash"}.get(chr(code), chr(code))
-        lines.append(f"    {{{hmtx[glyph][0]}, {box[0]}, {box[1]}, {box[2]}, {box[3]}}},  // {shown}")
+        shown = {" ": "space", "\\": "backslash", "\xa0": "no-break space", "\xad": "soft hyphen"}.get(
+            chr(code), chr(code))
+        lines.append(f"    {{0x{code:04X}, {hmtx[glyph][0]}, {box[0]}, {box[1]}, {box[2]}, {box[3]}}},  // {shown}")
     lines.append("};")
     lines.append(f"const label_kerning_pair widening_{index}[] = {{")
     for (first, second), value in sorted(pairs.items()):
@@ -150,7 +160,7 @@ def face(path, index):
     lines.append("    {0, 0, 0},")
     lines.append("};")
     entry = (f'    {{"{name}", {font["head"].unitsPerEm}, {font["hhea"].ascent}, {-font["hhea"].descent}, '
-             f"glyphs_{index}, widening_{index}}},")
+             f"glyphs_{index}, {len(DRAWN)}, widening_{index}, {len(pairs)}}},")
     return lines, entry, f"{name} ({version})"
 
 
@@ -165,7 +175,8 @@ def main():
     print("namespace divaviv {")
     print("namespace {")
     print()
-    print("// Advance, then the ink's left, right, bottom and top (y up); no ink: all 0.")
+    print("// The character, its advance, then the ink's left, right, bottom and top (y")
+    print("// up; no ink: all 0), by character.")
     print("// Then the pairs that kerning draws further apart than their advances, and by")
     print("// how much, as character codes.")
     for lines, _, _ in faces:

@@ -35,8 +35,13 @@ azimuthal_projection::azimuthal_projection(double own_north, double own_east, ma
 
 azimuthal_projection::placed azimuthal_projection::place(double north, double east) const
 {
-    const double phi = north * degree, lambda = east * degree;
-    const double p[3] = {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+    return place(north, east, latitude_terms_of(north));
+}
+
+azimuthal_projection::placed azimuthal_projection::place(double, double east, const latitude_terms& latitude) const
+{
+    const double lambda = east * degree;
+    const double p[3] = {latitude.cosine * std::cos(lambda), latitude.cosine * std::sin(lambda), latitude.sine};
     double towards_east = dot(p, east_), towards_north = dot(p, north_);
     // Both are at most 1: no need for hypot's care about overflow, and a
     // square root is correctly rounded everywhere.

@@ -30,6 +30,9 @@ public:
         double angle;
     };
     placed place(double north, double east) const;
+    // The same, with the sine and cosine of the latitude worked out already
+    // (by the course, latitude_terms_of): the very bits place() would use.
+    placed place(double north, double east, const latitude_terms& latitude) const;
 
     // The place at `angle` from the centre in the direction `bearing`
     // (radians): degrees north and east.

@@ -5,9 +5,11 @@
 // with (its default sans-serif is Arial, which fontconfig gives as Liberation
 // Sans). A label is measured as the larger of the two, so that it keeps clear
 // of its neighbours in either. The metrics are compiled in
-// (label_font_table.cpp is made by tools/label_font.py). Only printable
-// ASCII is drawn; every other byte of a label shows as '?', as the map
-// writes it.
+// (label_font_table.cpp is made by tools/label_font.py) for the characters
+// the map draws: printable ASCII, Latin-1, Latin Extended-A and the rest of
+// Windows-1252 (label_font_has). Text is UTF-8; a byte that starts no
+// character and a control are measured as the '?' the map writes for them,
+// and a character of neither face as a whole em.
 //
 // All lengths are in the units the font size is given in; y grows downwards,
 // so a text's ink runs from `above` over the baseline to `below` under it.
@@ -18,6 +20,10 @@
 namespace divaviv {
 
 enum class label_typeface { dejavu_sans, liberation_sans };
+
+// Whether both faces have the character, so that a label of it is measured
+// as it is drawn; no control is one.
+bool label_font_has(char32_t character);
 
 // Room kept around the ink, in ems: half a pixel at the map's 9 px, so that
 // two boxes side by side leave a whole pixel between their inks whatever the

@@ -6,6 +6,7 @@
 namespace divaviv {
 
 struct label_glyph {
+    char32_t character;
     int advance;
     int left, right, bottom, top;  // the ink; all 0 for a glyph without any
 };
@@ -18,8 +19,10 @@ struct label_kerning_pair {
 struct label_face {
     const char* name;
     int units_per_em, ascent, descent;
-    const label_glyph* glyphs;           // 95 of them, ' ' to '~'
+    const label_glyph* glyphs;           // the characters the map draws, sorted
+    int glyph_count;
     const label_kerning_pair* widening;  // sorted, ended by {0, 0, 0}
+    int widening_count;                  // the end not counted
 };
 
 extern const label_face label_font_faces[];

@@ -5,6 +5,7 @@
 #include "label_layout.h"
 #include "land_outline.h"
 #include "map_layers.h"
+#include "station_text.h"
 #include "svg_path.h"
 #include "text_basics.h"
 
@@ -44,9 +45,9 @@ constexpr std::string_view ellipsis = "\xE2\x80\xA6";
 
 std::string number(double pixels) { return std::to_string(to_units(pixels)); }
 
-// Text for XML from a list: the markup characters escaped, anything but
-// printable ASCII shown as '?' (a list's bytes have no declared encoding),
-// as label_font measures it.
+// Text for XML of characters the map shows (label_text, or ASCII of its
+// own): the markup characters escaped, a control byte that slipped through
+// as '?'.
 std::string xml_text(std::string_view text)
 {
     std::string out;
@@ -60,7 +61,7 @@ std::string xml_text(std::string_view text)
         else if (c == '"')
             out += "&quot;";
         else
-            out += c >= 0x20 && c < 0x7F ? c : '?';
+            out += common::is_control(c) ? '?' : c;
     }
     return out;
 }
@@ -199,7 +200,7 @@ void station_map::add(const converted_record& converted)
     ++stations_;
     if (!std::isfinite(record.latitude) || !std::isfinite(record.longitude))
         return;  // a list's numbers never are; nothing to draw
-    const azimuthal_projection::placed placed = projection_.place(record.latitude, record.longitude);
+    const azimuthal_projection::placed placed = projection_.place(record.latitude, record.longitude, converted.latitude);
     suspect_ += suspect;
     if (!full_ && placed.angle > projection_.rim_angle()) {
         // Beyond the radius: a mark on the rim at its bearing.
@@ -218,11 +219,11 @@ void station_map::add(const converted_record& converted)
     auto row = static_cast<std::size_t>(std::clamp(placed.point.y - top, 0.0, last));
     (suspect ? suspect_dots_ : dots_).set(row * grid_size_ + column);
     if (++on_disc_ <= most_labels) {
-        std::string name(common::cut_utf8(record.name, longest_name));
-        if (name.size() < record.name.size())
+        const std::string utf8 = station_text_as_utf8(record.name);
+        std::string name(common::cut_utf8(utf8, longest_name));
+        if (name.size() < utf8.size())
             name += ellipsis;
-        labelled_.push_back(
-            {placed.point, placed.angle, std::string(record.tag.substr(0, longest_tag)), name, course, suspect});
+        labelled_.push_back({placed.point, placed.angle, label_text(record.tag, longest_tag), name, course, suspect});
     }
     else if (!labelled_.empty())
         std::vector<station>().swap(labelled_);
@@ -811,8 +812,8 @@ void station_map::write_title(common::text_writer& out) const
         put_text(out, middle, 44, 26, centred, xml_text(own_line_));
     } else {
         // A title wider than the page is drawn smaller, down to 10 pixels,
-        // and then cut short (measured with every byte beyond ASCII as a
-        // character of its own, so rather too wide than too narrow).
+        // and then cut short (a character the label font does not have is
+        // measured as an em, so rather too wide than too narrow).
         const double widest = chart::width - 60;
         double size = 26;
         if (label_text_width(title_, size) > widest)

@@ -53,7 +53,7 @@ public:
 
     static constexpr std::size_t most_labels = 1000;  // more stations on the disc: dots only
     static constexpr std::size_t most_listed = 400;   // more without room: the rest counted
-    static constexpr std::size_t longest_tag = 24;    // bytes of a tag shown
+    static constexpr std::size_t longest_tag = 24;    // characters of a tag shown
     // Bytes of a name in a tooltip: more than any name of a list, a bound
     // for the memory of a list of lines without end.
     static constexpr std::size_t longest_name = 1024;

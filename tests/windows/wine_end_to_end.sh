@@ -85,6 +85,17 @@ check "divaviv map of a long name replaced" "$source_dir/tests/data/title_map.sv
 leftover=$(find . -maxdepth 1 -name '.*.tmp')
 if [ -z "$leftover" ]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: left behind: $leftover"; fi
 
+# No file is replaced by the map into the null device, or onto standard
+# output, where it follows the console lines.
+run "$bin\\divaviv.exe Jörg.dat Łódź.erg --map NUL --radius 100 --title \"Jörg München\""
+check_status "divaviv map into NUL status" 0 "$status"
+run "$bin\\divaviv.exe Jörg.dat Łódź.erg --map - --radius 100 --title \"Jörg München\""
+check_status "divaviv map onto standard output status" 0 "$status"
+{ printf 'Konvertierung VUR-Datenbank V1.0\r\nEigener Locator: JO40HD = 50.15N 8.62O\r\nJöRG.DAT --> ŁóDź.ERG\r\nZeilen: 1\r\r\nKonvertierung beendet\r\n'
+  cat "$source_dir/tests/data/title_map.svg"; } >expected
+check "divaviv map onto standard output" expected out
+if [ -e NUL ] || [ -e - ]; then failed=$((failed + 1)); echo "FAILED: a file NUL or -"; else passed=$((passed + 1)); fi
+
 # divaviv /? touches no file.
 rm -f VUR.ERG
 run "\"$bin\\divaviv.exe\" /?"
