@@ -36,7 +36,9 @@ std::string draw(const char* locator, const std::vector<listed_station>& station
 {
     locator_position own;
     EXPECT_TRUE(parse_locator(locator, own));
-    station_map chart(own, locator, {radius_km, ""});
+    map_options options;
+    options.radius_km = radius_km;
+    station_map chart(own, locator, options);
     const great_circle_origin origin = make_origin(own.latitude, own.longitude);
     for (const listed_station& s : stations) {
         station_record record;

@@ -4,6 +4,7 @@
 #include "label_font.h"
 #include "label_layout.h"
 #include "land_outline.h"
+#include "map_layers.h"
 #include "station_text.h"
 #include "svg_path.h"
 #include "text_basics.h"
@@ -32,6 +33,7 @@ constexpr double bearing_font = 11;
 constexpr double bearing_label_radius = rim + 19;
 constexpr double ring_label_font = 9;
 constexpr double legend_top = 1062, legend_row = 19, legend_font = 13;
+constexpr double mark_x = 80;  // the middle of a legend row's mark
 
 constexpr const char* dot_colour = "#c0392b";
 constexpr const char* suspect_colour = "#e67e22";
@@ -124,9 +126,9 @@ layout_box units_box(double left, double top, double right, double bottom)
 // Where the text of a bearing label is centred.
 map_point bearing_label_at(int bearing) { return on_circle(bearing_label_radius, bearing); }
 
-std::string count_text(std::uint64_t count, const char* one, const char* many)
+std::string count_text(std::uint64_t count, std::string_view one, std::string_view many)
 {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 
 }  // namespace
@@ -155,7 +157,7 @@ struct station_map::placement {
 
 namespace {
 
-constexpr double list_font = 11, list_row = 14, list_top = chart::height - 18;
+constexpr double list_font = 11, list_row = 14;
 constexpr double list_left = 80, list_right = chart::width - 80, list_column_gap = 20;
 
 // "359°" and " 20016 km", as wide as they may be drawn (label_font counts
@@ -167,22 +169,22 @@ std::string degrees(std::uint16_t bearing) { return std::to_string(bearing) + "\
 
 }  // namespace
 
-std::string map_position_text(double north, double east)
+std::string map_position_text(double north, double east, map_language language)
 {
-    auto part = [](double value, char positive, char negative) {
+    auto part = [](double value, std::string_view positive, std::string_view negative) {
         std::string digits = common::fixed_point(std::abs(value), 2);
         bool zero = digits.find_first_not_of("0.") == std::string::npos;
-        return digits + (value < 0 && !zero ? negative : positive);
+        return digits + std::string(value < 0 && !zero ? negative : positive);
     };
-    return part(north, 'N', 'S') + ' ' + part(east, 'O', 'W');
+    return part(north, "N", "S") + ' ' + part(east, map_words(language, map_word::east_letter), "W");
 }
 
 station_map::station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options)
     : projection_(own.latitude, own.longitude, centre, rim,
                   options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
-      full_(!(options.radius_km > 0)),
+      options_(options), full_(!(options.radius_km > 0)),
       own_line_(std::string(common::cut_utf8(locator_as_typed, 16)) + "  " +
-                map_position_text(own.latitude, own.longitude)),
+                map_position_text(own.latitude, own.longitude, options.language)),
       title_(common::cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
     dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
@@ -229,25 +231,50 @@ void station_map::add(const converted_record& converted)
 
 double station_map::ring_step_km() const
 {
-    // The least round step that gives at most seven rings inside the rim.
+    // The least round step of the reader's unit that gives at most seven
+    // rings inside the rim.
     static constexpr double steps[] = {10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000};
-    const double radius = projection_.rim_km();
+    const double radius = projection_.rim_km() / km_per_unit();
     for (double step : steps)
         if (std::floor((radius - step / 4) / step) <= 7)
-            return step;
-    return 5000;
+            return step * km_per_unit();
+    return 5000 * km_per_unit();
+}
+
+std::string station_map::distance_text(double km) const
+{
+    return std::to_string(std::lround(km / km_per_unit())) +
+           (options_.unit == distance_unit::miles ? " mi" : " km");
+}
+
+// The result line's kilometres; in miles from the station's own angle, not
+// from the rounded kilometres.
+std::string station_map::station_distance(const station& s) const
+{
+    if (options_.unit == distance_unit::kilometres)
+        return std::to_string(s.course.distance) + " km";
+    return distance_text(s.angle * earth_radius_km);
+}
+
+bool station_map::squares() const { return options_.grid && !full_ && projection_.rim_km() <= 3000; }
+
+// The rows write_legend writes on the left, and write_layer_legend.
+std::size_t station_map::legend_rows() const
+{
+    return 3 + (full_ ? 0 : 1) + (options_.time ? 3 : 0) + (options_.grid ? 1 : 0);
+}
+
+// Four rows fit above the list's place on the page as it has always been;
+// each further row moves the list, and the page's end, down by a row.
+double station_map::list_top() const
+{
+    return chart::height - 18 + legend_row * static_cast<double>(std::max<std::size_t>(legend_rows(), 4) - 4);
 }
 
 void station_map::write(common::text_writer& out) const
 {
     const placement placed = place_stations();
-    out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-            std::to_string(static_cast<int>(chart::width)) + "\" height=\"" +
-            std::to_string(static_cast<int>(placed.page_height)) + "\" viewBox=\"0 0 " + number(chart::width) + ' ' +
-            number(placed.page_height) + "\" font-family=\"sans-serif\">\n");
-    out.put("<title>" + (title_.empty() ? "" : xml_utf8(title_) + ": ") + xml_text(own_line_) + "</title>\n");
-    out.put("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+    write_page(out, placed.page_height);
     out.put(circle(centre, rim, " fill=\"#d6e8f5\""));
     const land_paths land = trace_land(projection_);
     out.put("<path fill=\"#efe4c6\" fill-rule=\"evenodd\" d=\"");
@@ -255,12 +282,85 @@ void station_map::write(common::text_writer& out) const
     out.put("\"/>\n<path fill=\"none\" stroke=\"#9a8758\" stroke-width=\"6\" stroke-linejoin=\"round\" d=\"");
     out.put_plain(land.outline);
     out.put("\"/>\n");
+    write_layers(out);
     write_frame(out);
+    write_grid_labels(out, placed);
     write_stations(out, placed);
     write_title(out);
     write_legend(out, placed);
     write_list(out, placed);
     out.put("</svg>\n");
+}
+
+page_fit station_map::page_fit_of(double page_height) const
+{
+    return fit_on_paper(*options_.page, chart::width, page_height, projection_.rim_km() / rim, options_.unit);
+}
+
+void station_map::write_page(common::text_writer& out, double page_height) const
+{
+    out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" ");
+    if (!options_.page) {
+        out.put("width=\"" + std::to_string(static_cast<int>(chart::width)) + "\" height=\"" +
+                std::to_string(static_cast<int>(page_height)) + "\" viewBox=\"0 0 " + number(chart::width) + ' ' +
+                number(page_height) + "\" font-family=\"sans-serif\">\n");
+        out.put("<title>" + (title_.empty() ? "" : xml_utf8(title_) + ": ") + xml_text(own_line_) + "</title>\n");
+        out.put("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+        return;
+    }
+    // On paper the viewBox is the whole page, the drawing centred in it; a
+    // browser that prints the map is told the page's size and no margins.
+    const paper& page = *options_.page;
+    const page_fit fit = page_fit_of(page_height);
+    auto units = [](double pixels) { return common::fixed_point(pixels * chart::units, 3); };
+    const std::string view = units(fit.left) + ' ' + units(fit.top) + ' ' + units(fit.width) + ' ' + units(fit.height);
+    out.put("width=\"" + std::string(page.width) + "\" height=\"" + std::string(page.height) + "\" viewBox=\"" + view +
+            "\" font-family=\"sans-serif\">\n");
+    out.put("<title>" + (title_.empty() ? "" : xml_utf8(title_) + ": ") + xml_text(own_line_) + "</title>\n");
+    out.put("<style>@page { size: " + std::string(page.width) + ' ' + std::string(page.height) +
+            "; margin: 0 }</style>\n");
+    out.put("<rect x=\"" + units(fit.left) + "\" y=\"" + units(fit.top) + "\" width=\"" + units(fit.width) +
+            "\" height=\"" + units(fit.height) + "\" fill=\"#ffffff\"/>\n");
+}
+
+void station_map::write_layers(common::text_writer& out) const
+{
+    if (options_.grid)
+        write_grid_lines(out, projection_, squares());
+    if (options_.time) {
+        const sun_position sun = sun_at(*options_.time);
+        write_night_side(out, projection_, sun,
+                         std::string(say(map_word::subsolar)) + ": " +
+                             map_position_text(sun.subsolar_north, sun.subsolar_east, options_.language));
+    }
+}
+
+void station_map::write_grid_labels(common::text_writer& out, const placement& placed) const
+{
+    if (!options_.grid)
+        return;
+    // Clear of every station's label, dot and leader, the frame's figures
+    // and the sun's mark.
+    grid_obstacles obstacles;
+    const label_layout_settings settings = label_settings();
+    obstacles.boxes = settings.reserved;
+    obstacles.circles.push_back(settings.marker);
+    if (labelled()) {
+        obstacles.circles = label_obstacle_dots(placed.dots);
+        obstacles.circles.push_back(settings.marker);
+        for (const shared_dot& d : placed.dots) {
+            if (d.label.fit == label_fit::left_out)
+                continue;
+            obstacles.boxes.push_back(d.label.box);
+            if (d.label.fit == label_fit::leader) {
+                const map_point at = labelled_[d.members.front()].at;
+                obstacles.leaders.push_back(
+                    {at.x * chart::units, at.y * chart::units, d.label.leader_x, d.label.leader_y});
+            }
+        }
+    }
+    ::divaviv::write_grid_labels(out, place_grid_labels(projection_, squares(), obstacles));
 }
 
 void station_map::write_frame(common::text_writer& out) const
@@ -303,7 +403,7 @@ std::vector<station_map::ring_label> station_map::ring_labels() const
         std::size_t covered = 0;
         for (double km = step; km < radius - step / 4; km += step) {
             map_point crossing = on_circle(km / radius * rim, bearing);
-            ring_label label{std::to_string(static_cast<long>(km)) + " km", {crossing.x + 2, crossing.y - 2}, {}};
+            ring_label label{distance_text(km), {crossing.x + 2, crossing.y - 2}, {}};
             label.box = {label.at.x - 1, label.at.y - ring_label_font * 0.8,
                          label.at.x + 1 + label_text_width(label.text, ring_label_font), label.at.y + 2};
             if (labelled())
@@ -325,6 +425,8 @@ std::vector<station_map::ring_label> station_map::ring_labels() const
 station_map::placement station_map::place_stations() const
 {
     placement placed;
+    // Without a list the page ends under the legend's last row.
+    placed.page_height = list_top() + 18;
     if (!labelled())
         return placed;
     placed.dots = shared_dots();
@@ -428,6 +530,10 @@ label_layout_settings station_map::label_settings() const
     }
     for (const ring_label& label : ring_labels())
         settings.reserved.push_back(units_box(label.box.left, label.box.top, label.box.right, label.box.bottom));
+    if (options_.time)
+        if (const std::optional<map_point> sun = subsolar_point(projection_, sun_at(*options_.time)))
+            settings.reserved.push_back(units_box(sun->x - subsolar_radius - 1, sun->y - subsolar_radius - 1,
+                                                  sun->x + subsolar_radius + 1, sun->y + subsolar_radius + 1));
     return settings;
 }
 
@@ -443,17 +549,39 @@ void station_map::choose_listed(placement& placed) const
     std::stable_sort(unnamed.begin(), unnamed.end(),
                      [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
     placed.without_room = unnamed.size();
-    if (unnamed.size() > most_listed) {
+    const std::size_t most = std::min(most_listed, most_listed_on_page(unnamed));
+    if (unnamed.size() > most) {
         placed.counted_from_km = UINT16_MAX;
-        for (std::size_t k = most_listed; k < unnamed.size(); ++k)
+        for (std::size_t k = most; k < unnamed.size(); ++k)
             placed.counted_from_km = std::min(placed.counted_from_km, labelled_[unnamed[k]].course.distance);
-        unnamed.resize(most_listed);
+        unnamed.resize(most);
     }
     placed.listed = std::move(unnamed);
     std::stable_sort(placed.listed.begin(), placed.listed.end(), [this](std::size_t a, std::size_t b) {
         const great_circle_course &ca = labelled_[a].course, &cb = labelled_[b].course;
         return ca.bearing != cb.bearing ? ca.bearing < cb.bearing : ca.distance < cb.distance;
     });
+}
+
+// On paper, the list takes no more rows than fit under the chart at the
+// page's width, so that a long list does not shrink the chart; where even
+// that is less than a row, a row. The columns are counted for the widest
+// tag of all, which the listed ones cannot pass.
+std::size_t station_map::most_listed_on_page(const std::vector<std::size_t>& unnamed) const
+{
+    if (!options_.page || unnamed.empty())
+        return SIZE_MAX;
+    const paper& page = *options_.page;
+    const double tallest = std::max(chart::height, (page.height_mm - 2 * paper_margin_mm) /
+                                                       ((page.width_mm - 2 * paper_margin_mm) / chart::width));
+    double widest = 0;
+    for (std::size_t i : unnamed)
+        widest = std::max(widest, label_text_width(labelled_[i].tag, list_font));
+    const double columns = std::max(1.0, std::floor((list_right - list_left + list_column_gap) /
+                                                    (widest + bearing_width + distance_width + list_column_gap)));
+    // The heading, the rows and the line that counts the rest.
+    const double rows = std::max(1.0, std::floor((tallest - 12 - list_top()) / list_row) - 2);
+    return static_cast<std::size_t>(rows * columns);
 }
 
 void station_map::lay_out_list(placement& placed) const
@@ -468,20 +596,15 @@ void station_map::lay_out_list(placement& placed) const
     placed.columns = std::clamp<std::size_t>(fit >= 1 ? static_cast<std::size_t>(fit) : 1, 1, placed.listed.size());
     placed.rows = (placed.listed.size() + placed.columns - 1) / placed.columns;
     const std::size_t lines = placed.rows + (placed.without_room > placed.listed.size() ? 1 : 0);
-    placed.page_height = list_top + list_row * static_cast<double>(lines + 1) + 12;
+    placed.page_height = list_top() + list_row * static_cast<double>(lines + 1) + 12;
 }
-
-namespace {
 
 // A station as its tooltip names it.
-std::string tooltip_line(const std::string& tag, const std::string& name, const great_circle_course& course,
-                         bool suspect)
+std::string station_map::tooltip_line(const station& s) const
 {
-    return xml_text(tag) + (name.empty() ? "" : ' ' + xml_utf8(name)) + ": " + std::to_string(course.distance) +
-           " km, " + degrees(course.bearing) + (suspect ? " (Lage fraglich)" : "");
+    return xml_text(s.tag) + (s.name.empty() ? "" : ' ' + xml_utf8(s.name)) + ": " + station_distance(s) + ", " +
+           degrees(s.course.bearing) + (s.suspect ? std::string(say(map_word::tooltip_suspect)) : "");
 }
-
-}  // namespace
 
 void station_map::write_stations(common::text_writer& out, const placement& placed) const
 {
@@ -525,7 +648,7 @@ std::string station_map::tooltip(const shared_dot& dot) const
         const station& s = labelled_[dot.members[m]];
         if (m > 0)
             text += '\n';
-        text += tooltip_line(s.tag, s.name, s.course, s.suspect);
+        text += tooltip_line(s);
     }
     return text + "</title>";
 }
@@ -571,8 +694,9 @@ void station_map::write_list(common::text_writer& out, const placement& placed) 
     if (placed.listed.empty())
         return;
     out.put("<g class=\"list\" fill=\"#1f2d3a\" font-size=\"" + number(list_font) + "\">\n");
+    const double list_top = this->list_top();
     out.put("<text x=\"" + number(list_left) + "\" y=\"" + number(list_top) + "\" font-weight=\"bold\">" +
-            "Ohne Platz auf der Karte, nach Richtung: Kennung, Richtung, Entfernung</text>\n");
+            std::string(say(map_word::list_heading)) + "</text>\n");
     for (std::size_t k = 0; k < placed.listed.size(); ++k) {
         const station& s = labelled_[placed.listed[k]];
         const double x = list_left + static_cast<double>(k / placed.rows) * placed.column_width;
@@ -580,14 +704,16 @@ void station_map::write_list(common::text_writer& out, const placement& placed) 
         const double bearing_end = x + placed.tag_width + bearing_width, distance_end = bearing_end + distance_width;
         out.put("<text y=\"" + number(y) + "\"><tspan x=\"" + number(x) + "\">" + xml_text(s.tag) +
                 "</tspan><tspan x=\"" + number(bearing_end) + "\" text-anchor=\"end\"> " + degrees(s.course.bearing) +
-                "</tspan><tspan x=\"" + number(distance_end) + "\" text-anchor=\"end\"> " +
-                std::to_string(s.course.distance) + " km</tspan></text>\n");
+                "</tspan><tspan x=\"" + number(distance_end) + "\" text-anchor=\"end\"> " + station_distance(s) +
+                "</tspan></text>\n");
     }
     if (placed.without_room > placed.listed.size())
         out.put("<text x=\"" + number(list_left) + "\" y=\"" +
-                number(list_top + list_row * static_cast<double>(placed.rows + 1)) + "\">und " +
-                std::to_string(placed.without_room - placed.listed.size()) + " weitere ab " +
-                std::to_string(placed.counted_from_km) + " km</text>\n");
+                number(list_top + list_row * static_cast<double>(placed.rows + 1)) + "\">" +
+                map_words(options_.language, map_word::list_more,
+                          {std::to_string(placed.without_room - placed.listed.size()),
+                           distance_text(placed.counted_from_km)}) +
+                "</text>\n");
     out.put("</g>\n");
 }
 
@@ -648,6 +774,8 @@ void put_text(common::text_writer& out, double x, double y, double size, const s
             attributes + ">" + content + "</text>\n");
 }
 
+}  // namespace
+
 // A column of the legend, written row by row from its top: each row a line
 // of text, with its mark, if it has one, drawn before it.
 class legend_column {
@@ -676,8 +804,6 @@ private:
     double y_ = legend_top;
 };
 
-}  // namespace
-
 void station_map::write_title(common::text_writer& out) const
 {
     const double middle = chart::width / 2;
@@ -703,39 +829,74 @@ void station_map::write_title(common::text_writer& out) const
         put_text(out, middle, 64, 18, centred, xml_text(own_line_));
     }
     put_text(out, middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",
-             "Mittabstandstreue Azimutalkarte: Entfernung in km, Richtung in Grad von Nord");
+             map_words(options_.language, map_word::subtitle,
+                       {say(options_.unit == distance_unit::miles ? map_word::unit_miles : map_word::unit_km)}));
 }
 
 void station_map::write_legend(common::text_writer& out, const placement& placed) const
 {
     // What the marks mean on the left, a row each, the mark before its text.
-    constexpr double mark_x = 80;
+    const map_language language = options_.language;
     legend_column marks(out, 92, " fill=\"#1f2d3a\"");
     // Those beyond the rim have a row of their own below.
     marks.row(circle({mark_x, marks.baseline() - 4}, dot_radius, std::string(" fill=\"") + dot_colour + "\""),
-              count_text(stations_ - beyond_, "Station", "Stationen") + (labelled() ? ": Punkt mit Kennung" : ""));
+              count_text(stations_ - beyond_, say(map_word::station), say(map_word::stations)) +
+                  (labelled() ? std::string(say(map_word::dot_with_tag)) : ""));
     marks.row(circle({mark_x, marks.baseline() - 4}, suspect_radius,
                      std::string(" fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
                          number(suspect_stroke) + "\""),
-              count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
+              count_text(suspect_, say(map_word::station), say(map_word::stations)) +
+                  std::string(say(map_word::suspect_stations)));
     if (!full_)
         marks.row("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"" + number(rim_mark_width) +
                       "\" d=\"M" + number(mark_x) + ' ' + number(marks.baseline() - 8) + "v" +
                       number(rim_mark_length) + "\"/>\n",
-                  count_text(beyond_, "Station", "Stationen") +
-                      " weiter als der Rand: Strich am Rand in ihrer Richtung");
+                  count_text(beyond_, say(map_word::station), say(map_word::stations)) +
+                      std::string(say(map_word::beyond_rim)));
     if (labelled())
-        marks.row(count_text(placed.without_room, "Kennung", "Kennungen") + " ohne Platz" +
-                  (placed.without_room > 0 ? ": Liste unter der Karte" : ""));
+        marks.row(count_text(placed.without_room, say(map_word::tag), say(map_word::tags)) +
+                  std::string(say(map_word::without_room)) +
+                  (placed.without_room > 0 ? std::string(say(map_word::listed_under_map)) : ""));
     else
-        marks.row("mehr als " + std::to_string(most_labels) + " Stationen: Punkte ohne Kennung");
+        marks.row(map_words(language, map_word::dots_without_tags, {std::to_string(most_labels)}));
+    write_layer_legend(marks);
 
     // The scale on the right, flush with the margin.
     legend_column scale(out, chart::width - 80, " text-anchor=\"end\" fill=\"#1f2d3a\"");
-    scale.row("Ringe alle " + std::to_string(static_cast<long>(ring_step_km())) + " km");
-    scale.row(full_ ? "Rand: Gegenpunkt, " + std::to_string(std::lround(projection_.rim_km())) + " km"
-                    : "Rand: " + std::to_string(std::lround(projection_.rim_km())) + " km");
-    scale.row("Land: Natural Earth");
+    scale.row(map_words(language, map_word::rings_every, {distance_text(ring_step_km())}));
+    scale.row(map_words(language, full_ ? map_word::rim_antipode : map_word::rim_at,
+                        {distance_text(projection_.rim_km())}));
+    scale.row(std::string(say(map_word::land_source)));
+    if (options_.page)
+        scale.row(map_words(language, map_word::scale, {page_fit_of(placed.page_height).scale_text}));
+}
+
+// The layers' rows: the moment with the sun's mark, the two shades, each a
+// small square as the chart draws them (the twilight's edged by the
+// terminator), and the grid.
+void station_map::write_layer_legend(legend_column& marks) const
+{
+    const map_language language = options_.language;
+    if (options_.time) {
+        auto swatch = [&marks](const char* classes, const char* opacity, const std::string& edge) {
+            return "<rect class=\"" + std::string(classes) + "\" x=\"" + number(mark_x - 5) + "\" y=\"" +
+                   number(marks.baseline() - 9) + "\" width=\"100\" height=\"100\" fill=\"#1b3a5c\" fill-opacity=\"" +
+                   opacity + "\"/>\n" + edge;
+        };
+        marks.row(subsolar_mark({mark_x, marks.baseline() - 4}, ""),
+                  map_words(language, map_word::terminator_at, {utc_time_text(*options_.time)}) + ", " +
+                      std::string(say(map_word::subsolar)));
+        marks.row(swatch("twilight", "0.15",
+                         "<path class=\"terminator\" stroke=\"#d35400\" stroke-width=\"12\" d=\"M" +
+                             number(mark_x - 5) + ' ' + number(marks.baseline() - 9) + "v100\"/>\n"),
+                  std::string(say(map_word::twilight)));
+        marks.row(swatch("night", "0.3", ""), std::string(say(map_word::night)));
+    }
+    if (options_.grid)
+        marks.row("<path class=\"grid\" fill=\"none\" stroke=\"#34618c\" stroke-opacity=\"0.6\" stroke-width=\"7\" d=\"M" +
+                      number(mark_x - 6) + ' ' + number(marks.baseline() - 4) + "h120M" + number(mark_x) + ' ' +
+                      number(marks.baseline() - 10) + "v120\"/>\n",
+                  std::string(say(squares() ? map_word::grid_squares : map_word::grid_fields)));
 }
 
 }  // namespace divaviv

@@ -11,21 +11,32 @@
 #include "azimuthal_projection.h"
 #include "geometry.h"
 #include "conversion.h"
+#include "map_locale.h"
+#include "map_words.h"
+#include "paper_page.h"
 #include "text_writer.h"
+#include "utc_time.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace divaviv {
 
+class legend_column;
 struct label_layout_settings;
 struct layout_circle;
 
 struct map_options {
     double radius_km = 0;  // 0: to the antipode
     std::string title;     // a line above the own position, any UTF-8
+    std::optional<utc_seconds> time;  // the night side at that moment
+    bool grid = false;  // the locator fields; their squares too on a chart to 3000 km or less
+    std::optional<paper> page;        // the page to print on; else a page in pixels
+    map_language language = map_language::german;    // of the map's own words
+    distance_unit unit = distance_unit::kilometres;  // of its rings, list and tooltips
 };
 
 class station_map {
@@ -83,6 +94,7 @@ private:
     std::vector<layout_circle> label_obstacle_dots(const std::vector<shared_dot>& shared) const;
     label_layout_settings label_settings() const;
     void choose_listed(placement& placed) const;
+    std::size_t most_listed_on_page(const std::vector<std::size_t>& unnamed) const;
     void lay_out_list(placement& placed) const;
     void write_frame(common::text_writer& out) const;
     void write_stations(common::text_writer& out, const placement& placed) const;
@@ -95,11 +107,29 @@ private:
     void write_rim_marks(common::text_writer& out) const;
     void write_title(common::text_writer& out) const;
     void write_legend(common::text_writer& out, const placement& placed) const;
+    void write_layer_legend(legend_column& marks) const;
     void write_list(common::text_writer& out, const placement& placed) const;
     bool labelled() const { return on_disc_ <= most_labels; }
     double ring_step_km() const;
+    // The layers under the stations, and what their labels keep clear of.
+    void write_layers(common::text_writer& out) const;
+    void write_grid_labels(common::text_writer& out, const placement& placed) const;
+    bool squares() const;
+    // The page: the document's size, and where the list begins as the
+    // legend's rows push it down.
+    void write_page(common::text_writer& out, double page_height) const;
+    page_fit page_fit_of(double page_height) const;
+    std::size_t legend_rows() const;
+    double list_top() const;
+    // The reader's words and unit.
+    std::string_view say(map_word word) const { return map_words(options_.language, word); }
+    double km_per_unit() const { return options_.unit == distance_unit::miles ? km_per_mile : 1; }
+    std::string distance_text(double km) const;      // "1234 km", "767 mi"
+    std::string station_distance(const station& s) const;
+    std::string tooltip_line(const station& s) const;
 
     azimuthal_projection projection_;
+    map_options options_;          // as given, the title apart
     bool full_;                    // drawn to the antipode
     std::string own_line_;         // locator and position
     std::string title_;            // as given, cut to longest_title
@@ -115,8 +145,8 @@ private:
     bit_grid dots_, suspect_dots_, rim_marks_;
 };
 
-// A position as people write it: "52.52N 13.38O", "33.85S 151.21O",
-// hundredths of a degree, never a minus sign.
-std::string map_position_text(double north, double east);
+// A position as people write it: "52.52N 13.38O", "33.85S 151.21O" (in
+// English "13.38E"), hundredths of a degree, never a minus sign.
+std::string map_position_text(double north, double east, map_language language = map_language::german);
 
 }  // namespace divaviv
