@@ -20,6 +20,8 @@
 #include "text_writer.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +45,10 @@ int main(int argc, char** argv)
 {
     const common::standard_streams streams = common::prepare_standard_streams();
     common::use_utf8_arguments(argc, argv);
-    const run_options options = parse_run_options(std::vector<std::string_view>(argv + 1, argv + argc));
+    const utc_seconds now = std::chrono::duration_cast<std::chrono::seconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+    const run_options options = parse_run_options(std::vector<std::string_view>(argv + 1, argv + argc), now);
     return common::finish_console(run_task(options, streams),
                                   "Error: Standardausgabe konnte nicht geschrieben werden\n", 1);
 }
@@ -214,9 +219,18 @@ void show_own_position(common::text_writer& console, const station_header& heade
     console.put(files.input_name + " --> " + files.output_name + "\n");
 }
 
+// The map's words follow the reader's locale; the console's stay German.
 map_options map_settings(const run_options& options)
 {
-    return {.radius_km = options.map_radius_km.value_or(0), .title = options.map_title.value_or("")};
+    return {
+        .radius_km = options.map_radius_km.value_or(0),
+        .title = options.map_title.value_or(""),
+        .time = options.map_time,
+        .grid = options.map_grid,
+        .page = options.map_paper,
+        .language = map_language_of(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")),
+        .unit = options.map_unit,
+    };
 }
 
 // What the program makes of each converted record: its result line, the
@@ -415,12 +429,21 @@ void usage(common::text_writer& console)
                 "Optionen duerfen vor und hinter den Namen stehen; nach -- ist alles ein Name.\n"
                 "  --map KARTE    zeichnet dazu die Stationen in eine Azimutalkarte um den\n"
                 "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE;\n"
-                "                 - ist die Standardausgabe); mit --import das Eingelesene,\n"
-                "                 statt die Liste zu schreiben: bestaetigt (gefuellt) oder nur\n"
-                "                 gearbeitet (hohl), Kreis am eigenen Standort, Raute nach der\n"
-                "                 Laenderdatei\n"
+                "                 - ist die Standardausgabe); ihre Woerter sind englisch,\n"
+                "                 wenn LC_ALL, LC_MESSAGES oder LANG (das erste gesetzte) mit\n"
+                "                 en beginnt; mit --import das Eingelesene, statt die Liste zu\n"
+                "                 schreiben: bestaetigt (gefuellt) oder nur gearbeitet (hohl),\n"
+                "                 Kreis am eigenen Standort, Raute nach der Laenderdatei\n"
                 "  --radius KM    die Karte nur bis KM vom eigenen Standort (100 bis 20015)\n"
                 "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
+                "  --time ZEIT    die Nachtseite der Erde zu dieser Zeit auf der Karte: UTC wie\n"
+                "                 2027-01-03T18:00Z oder 2027-01-03T18:00:00Z (1950 bis 2100),\n"
+                "                 oder now fuer jetzt\n"
+                "  --grid         das Locator-Gitter auf der Karte, bis 3000 km auch die\n"
+                "                 Grossfelder\n"
+                "  --paper SEITE  die Karte als Seite zum Drucken: a4, a3, letter oder\n"
+                "                 tabloid, auch mit -landscape; mit Massstab in der Legende\n"
+                "  --miles        Entfernungen auf der Karte in Meilen (VUR.ERG bleibt in km)\n"
                 "  --strict       Rueckgabewert 1, wenn eine Zeile nicht wie geschrieben\n"
                 "                 gelesen wurde\n"
                 "  --import DATEI [LOCATOR]\n"

@@ -24,6 +24,7 @@ std::optional<double> radius_km(std::string_view text)
 
 enum option_index {
     import_option, strict_option, map_option, title_option, radius_option,
+    time_option, grid_option, paper_option, miles_option,
     country_option, output_option, needed_option, band_option, mode_option, confirmed_option,
 };
 
@@ -33,6 +34,10 @@ const std::vector<common::option_entry> option_table = {
     {"--map", "Error: --map braucht einen Dateinamen\n"},
     {"--title", "Error: --title braucht einen Text\n"},
     {"--radius", "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
+    {"--time", "Error: --time braucht eine Zeit in UTC wie 2027-01-03T18:00Z (1950 bis 2100) oder now\n"},
+    {"--grid"},
+    {"--paper", "Error: --paper braucht a4, a3, letter oder tabloid, auch mit -landscape\n"},
+    {"--miles"},
     {"--country", "Error: --country braucht den Namen der Laenderdatei\n"},
     {"--output", "Error: --output braucht einen Dateinamen\n"},
     {"--needed", "Error: --needed braucht ein ADIF-Log\n"},
@@ -50,7 +55,7 @@ constexpr std::pair<option_index, std::optional<std::string> run_options::*> tex
 
 }  // namespace
 
-run_options parse_run_options(const std::vector<std::string_view>& arguments)
+run_options parse_run_options(const std::vector<std::string_view>& arguments, utc_seconds now)
 {
     std::vector<common::command_argument_text> texts;
     for (std::string_view argument : arguments)
@@ -72,6 +77,24 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
             break;
         case confirmed_option:
             options.confirmed = true;
+            break;
+        case grid_option:
+            options.map_grid = true;
+            break;
+        case miles_option:
+            options.map_unit = distance_unit::miles;
+            break;
+        case time_option:
+            if (!(options.map_time = parse_utc_time(value, now))) {
+                options.error = option_table[time_option].missing_value;
+                return options;
+            }
+            break;
+        case paper_option:
+            if (!(options.map_paper = parse_paper(value))) {
+                options.error = option_table[paper_option].missing_value;
+                return options;
+            }
             break;
         case radius_option:
             if (!(options.map_radius_km = radius_km(value))) {
@@ -96,6 +119,8 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
     else if (line.what == common::read_command_line::request::version)
         options.what = run_options::task::version;
 
+    const bool map_only_options = options.map_radius_km || options.map_title || options.map_time ||
+                                  options.map_grid || options.map_paper || options.map_unit == distance_unit::miles;
     const bool import_options = options.country_file || options.output || options.needed_log ||
                                 !options.bands.empty() || !options.modes.empty() || options.confirmed;
     if (options.what == run_options::task::import) {
@@ -105,13 +130,12 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments)
                             "MY_GRIDSQUARE nur die Datei)\n";
         else if (options.strict)
             options.error = "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n";
-        else if (!options.map_name && (options.map_radius_km || options.map_title))
-            options.error = "Error: --radius und --title gelten nur mit --map\n";
+        else if (!options.map_name && map_only_options)
+            options.error = "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n";
     } else if (options.what == run_options::task::convert && import_options) {
         options.error = "Error: --country, --output, --needed, --band, --mode und --confirmed gelten nur mit --import\n";
-    } else if (options.what == run_options::task::convert && !options.map_name &&
-               (options.map_radius_km || options.map_title)) {
-        options.error = "Error: --radius und --title gelten nur mit --map\n";
+    } else if (options.what == run_options::task::convert && !options.map_name && map_only_options) {
+        options.error = "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n";
     }
     return options;
 }

@@ -2,6 +2,10 @@
 // The command line of a run: options anywhere before "--", then names.
 #pragma once
 
+#include "map_locale.h"
+#include "paper_page.h"
+#include "utc_time.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +19,10 @@ struct run_options {
     std::optional<std::string> map_name;
     std::optional<double> map_radius_km;  // kilometres; none: out to the antipode
     std::optional<std::string> map_title;
+    std::optional<utc_seconds> map_time;  // the night side at that moment
+    bool map_grid = false;                // the locator grid
+    std::optional<paper> map_paper;       // the page to print on
+    distance_unit map_unit = distance_unit::kilometres;
     bool strict = false;
     // --import: where the entities of a log's calls come from, where the
     // list goes, and which QSOs count.
@@ -28,7 +36,8 @@ struct run_options {
     std::string error;
 };
 
-// The command line read by the rules both programs share (option_reader.h).
-run_options parse_run_options(const std::vector<std::string_view>& arguments);
+// The command line read by the rules both programs share (option_reader.h);
+// `now` is the moment "--time now" names.
+run_options parse_run_options(const std::vector<std::string_view>& arguments, utc_seconds now);
 
 }  // namespace divaviv

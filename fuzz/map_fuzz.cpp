@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The map writer over any own position, radius, title and stations (tags
-// of any bytes, any coordinates, suspect or not, a list's or a log's with
-// any status and placement): the document is
-// well-formed XML in UTF-8 and its size stays within a bound linear in the
-// stations labelled.
+// The map writer over any own position, radius, title, layers (the night
+// side, the grid, a paper, the language and unit) and stations (tags of any
+// bytes, any coordinates, suspect or not, a list's or a log's with any
+// status and placement): the document is well-formed XML in UTF-8 and its
+// size stays within a bound linear in the stations labelled.
 //
 // Input: six bytes for the locator, one for the radius (0: the antipode),
 // one for the title's length, the title, then per station one byte for the
@@ -157,6 +157,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (data[6] != 0)
         options.radius_km = divaviv::map_radius_least_km +
                             (divaviv::map_radius_most_km - divaviv::map_radius_least_km) * (data[6] - 1) / 254.0;
+    // The layers, from bits the rest does not read alone: the night side at
+    // a moment of the sun's years, the grid, a paper, English.
+    const std::uint32_t layers = static_cast<std::uint32_t>(data[0] ^ data[3]) << 8 | (data[1] ^ data[4] ^ data[7]);
+    if (layers & 1)
+        options.time = -631'152'000 + static_cast<divaviv::utc_seconds>(layers) * 72'000;
+    options.grid = (layers & 2) != 0;
+    static constexpr const char* papers[] = {"a4", "a3-landscape", "letter", "tabloid"};
+    if (layers & 4)
+        options.page = divaviv::parse_paper(papers[(layers >> 3) % 4]);
+    if (layers & 32)
+        options.language = divaviv::map_language::english;
+    if (layers & 64)
+        options.unit = divaviv::distance_unit::miles;
     std::size_t at = 8;
     std::size_t title_size = std::min<std::size_t>(data[7], size - at);
     options.title.assign(reinterpret_cast<const char*>(data + at), title_size);

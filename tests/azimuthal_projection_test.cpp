@@ -102,6 +102,28 @@ TEST(AzimuthalProjection, FindsThePlaceAtAnAngleAndBearing)
         }
 }
 
+// Reading a point of the chart back gives the place drawn there, on charts
+// to the antipode and to a radius; beyond the rim there is none.
+TEST(AzimuthalProjection, LocatesThePlaceAPointShows)
+{
+    testing_support::random_bits random(7);
+    for (double rim_km : {chart::half_circumference_km, 12345.0, 3000.0, 100.0}) {
+        SCOPED_TRACE(rim_km);
+        azimuthal_projection projection(-33.85, 151.21, centre, rim, rim_km / earth_radius_km);
+        for (int i = 0; i < 2000; ++i) {
+            const map_point p{centre.x - rim + random.below(8'801) / 10.0, centre.y - rim + random.below(8'801) / 10.0};
+            double north = 0, east = 0;
+            const bool inside = projection.locate(p, north, east);
+            ASSERT_EQ(inside, radius(p) <= rim) << p.x << " " << p.y;
+            if (!inside || radius(p) > rim - 0.5)
+                continue;  // near the antipode a hair of the chart is a wide place
+            const map_point back = projection.place(north, east).point;
+            ASSERT_NEAR(back.x, p.x, 1e-6) << p.x << " " << p.y;
+            ASSERT_NEAR(back.y, p.y, 1e-6) << p.x << " " << p.y;
+        }
+    }
+}
+
 // A chart to a radius puts that distance on the rim.
 TEST(AzimuthalProjection, PutsTheRadiusOnTheRim)
 {

@@ -76,9 +76,16 @@ TEST_F(DivavivOptions, TakesOptionsAnywhereBeforeTheirEnd)
         {{"--map", "--strict", "LISTE.DAT"}, 2, no_map_name, {{"VUR.ERG", is_absent}, {"--strict", is_absent}}},
         {{"--map=", "LISTE.DAT"}, 2, no_map_name, {{"VUR.ERG", is_absent}}},
         {{"--strict=yes", "LISTE.DAT"}, 2, unknown + "--strict=yes\r\n", {{"VUR.ERG", is_absent}}},
-        {{"--radius", "500", "LISTE.DAT"}, 2, "Error: --radius und --title gelten nur mit --map\r\n",
+        {{"--radius", "500", "LISTE.DAT"}, 2,
+         "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\r\n",
          {{"VUR.ERG", is_absent}}},
         {{"--map", "x.svg", "--radius", "50"}, 2, "Error: --radius braucht eine Zahl von 100 bis 20015\r\n",
+         {{"VUR.ERG", is_absent}, {"x.svg", is_absent}}},
+        {{"--map", "x.svg", "--time", "2027-02-29T18:00Z", "LISTE.DAT"}, 2,
+         "Error: --time braucht eine Zeit in UTC wie 2027-01-03T18:00Z (1950 bis 2100) oder now\r\n",
+         {{"VUR.ERG", is_absent}, {"x.svg", is_absent}}},
+        {{"--map", "x.svg", "--paper", "legal", "LISTE.DAT"}, 2,
+         "Error: --paper braucht a4, a3, letter oder tabloid, auch mit -landscape\r\n",
          {{"VUR.ERG", is_absent}, {"x.svg", is_absent}}},
         {{"--import"}, 2, no_import_names + usage_lines, {}},
         {{"--import", "a", "JO40HD", "b"}, 2, no_import_names, {}},
@@ -90,7 +97,8 @@ TEST_F(DivavivOptions, TakesOptionsAnywhereBeforeTheirEnd)
          {{"--needed", is_absent}}},
         {{"--import", "a", "JO40HD", "--map", "x.svg", "--strict"}, 2,
          "Error: --strict gilt fuer die Umrechnung einer Stationsliste\r\n", {{"x.svg", is_absent}}},
-        {{"--import", "a", "--title", "x"}, 2, "Error: --radius und --title gelten nur mit --map\r\n", {}},
+        {{"--import", "a", "--title", "x"}, 2,
+         "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\r\n", {}},
     };
     for (const auto& c : cases) {
         std::string line;

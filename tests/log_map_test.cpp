@@ -50,7 +50,7 @@ std::multiset<std::string> tooltip_lines(const chart_reading& chart)
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            for (const char* said : {", bestaetigt", ", nur gearbeitet", ", noch gesucht"})
+            for (const char* said : {", best\xC3\xA4tigt", ", nur gearbeitet", ", noch gesucht"})
                 if (line.ends_with(said))
                     line.resize(line.size() - std::string(said).size());
             lines.insert(line);
@@ -209,17 +209,17 @@ TEST_F(LogMap, MarksEachStationByItsSelectedQsos)
           {"GM3ABC", "dot confirmed"}, {"4X1AB", "dot worked"}, {"VK", "dot worked entity"},
           {"9A", "dot worked entity"}, {"*IT9", "dot worked entity"}, {"JA", "dot confirmed entity"},
           {"K", "dot confirmed entity"}},
-         {"4 bestaetigt, 1 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)",
-          "2 bestaetigt, 3 nur gearbeitet: Gebiete nach der Laenderdatei (Rufzeichen ohne Standort)"}},
+         {"4 best\xC3\xA4tigt, 1 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)",
+          "2 best\xC3\xA4tigt, 3 nur gearbeitet: Gebiete nach der L\xC3\xA4nderdatei (Rufzeichen ohne Standort)"}},
         {{"--band", "20m"},
          {{"DL1ABC", "dot confirmed"}, {"EA1XYZ", "dot worked"}, {"4X1AB", "dot worked"}, {"9A", "dot worked entity"},
           {"JA", "dot confirmed entity"}, {"K", "dot confirmed entity"}},
-         {"1 bestaetigt, 2 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)",
-          "2 bestaetigt, 1 nur gearbeitet: Gebiete nach der Laenderdatei (Rufzeichen ohne Standort)"}},
+         {"1 best\xC3\xA4tigt, 2 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)",
+          "2 best\xC3\xA4tigt, 1 nur gearbeitet: Gebiete nach der L\xC3\xA4nderdatei (Rufzeichen ohne Standort)"}},
         {{"--band", "40M", "--mode", "CW"},
          {{"DL1ABC", "dot worked"}, {"W1AW", "dot confirmed"}, {"VK", "dot worked entity"}},
-         {"1 bestaetigt, 1 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)",
-          "0 bestaetigt, 1 nur gearbeitet: Gebiete nach der Laenderdatei (Rufzeichen ohne Standort)"}},
+         {"1 best\xC3\xA4tigt, 1 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)",
+          "0 best\xC3\xA4tigt, 1 nur gearbeitet: Gebiete nach der L\xC3\xA4nderdatei (Rufzeichen ohne Standort)"}},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments{"--import", "worked_and_confirmed.adi", "--country", "cty.dat", "--map",
@@ -255,14 +255,14 @@ TEST_F(LogMap, TheAwardMapMarksEveryEntityConfirmedWorkedOrNeeded)
          {{"DL", "confirmed"}, {"EA", "confirmed"}, {"JA", "confirmed"}, {"K", "confirmed"}, {"GM", "confirmed"},
           {"VK", "worked"}, {"9A", "worked"}, {"I", "worked"}, {"4X", "worked"}, {"1S", "needed"}, {"9M6", "needed"},
           {"DU", "needed"}, {"VK9N", "needed"}, {"EA8", "needed"}, {"KG4", "needed"}},
-         "5 bestaetigt, 4 nur gearbeitet, 6 noch gesucht: DXCC-Gebiete nach der Laenderdatei",
+         "5 best\xC3\xA4tigt, 4 nur gearbeitet, 6 noch gesucht: DXCC-Gebiete nach der L\xC3\xA4nderdatei",
          ": 9 von 15 DXCC-Gebieten gearbeitet, 6 noch gesucht\r\n"},
         {"cty.csv",
          {"--band", "20m"},
          {{"DL", "confirmed"}, {"JA", "confirmed"}, {"K", "confirmed"}, {"EA", "worked"}, {"9A", "worked"},
           {"4X", "worked"}, {"1S", "needed"}, {"9M6", "needed"}, {"DU", "needed"}, {"VK", "needed"},
           {"VK9N", "needed"}, {"GM", "needed"}, {"EA8", "needed"}, {"I", "needed"}, {"KG4", "needed"}},
-         "3 bestaetigt, 3 nur gearbeitet, 9 noch gesucht: DXCC-Gebiete nach der Laenderdatei",
+         "3 best\xC3\xA4tigt, 3 nur gearbeitet, 9 noch gesucht: DXCC-Gebiete nach der L\xC3\xA4nderdatei",
          ": 6 von 15 DXCC-Gebieten gearbeitet, 9 noch gesucht\r\n"},
         // Without numbers every entry counts, Sicily's too.
         {"cty.dat",
@@ -270,7 +270,7 @@ TEST_F(LogMap, TheAwardMapMarksEveryEntityConfirmedWorkedOrNeeded)
          {{"DL", "confirmed"}, {"EA", "confirmed"}, {"JA", "confirmed"}, {"K", "confirmed"}, {"GM", "confirmed"},
           {"VK", "worked"}, {"9A", "worked"}, {"*IT9", "worked"}, {"4X", "worked"}, {"I", "needed"}, {"1S", "needed"},
           {"9M6", "needed"}, {"DU", "needed"}, {"VK9N", "needed"}, {"EA8", "needed"}, {"KG4", "needed"}},
-         "5 bestaetigt, 4 nur gearbeitet, 7 noch gesucht: Gebiete nach der Laenderdatei", ""},
+         "5 best\xC3\xA4tigt, 4 nur gearbeitet, 7 noch gesucht: Gebiete nach der L\xC3\xA4nderdatei", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.country + ' ' + testing::PrintToString(c.selection));
@@ -297,6 +297,46 @@ TEST_F(LogMap, TheAwardMapMarksEveryEntityConfirmedWorkedOrNeeded)
         }
         EXPECT_EQ(classes, c.classes);
         EXPECT_NE(svg.find('>' + c.legend + "</text>"), std::string::npos) << c.legend;
+    }
+}
+
+// Under an English locale the log's map and the award map say in English
+// what their marks mean and how each station went; the console is German
+// as ever. (The names of the entities a log's import makes, "Japan (2
+// Rufzeichen, 2 QSOs)", are the list's, in its German.)
+TEST_F(LogMap, SpeaksEnglishUnderAnEnglishLocale)
+{
+    testing_support::run_options english;
+    english.environment = {"LANG=en_US.UTF-8"};
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<std::string> rows;
+        std::vector<std::string> german_words;  // which the German map has
+    } maps[] = {
+        {{"--import", "worked_and_confirmed.adi", "--country", "cty.dat", "--map", "log.svg"},
+         {"4 confirmed, 1 worked only: stations at their own positions (LAT/LON, GRIDSQUARE)",
+          "2 confirmed, 3 worked only: entities placed by the country file (calls without a position)"},
+         {"best\xC3\xA4tigt", "gearbeitet", "Stationen", "Gebiete", "L\xC3\xA4nderdatei", "Standort"}},
+        {{"--import", "cty.csv", "JO62QM", "--needed", "worked_and_confirmed.adi", "--map", "log.svg"},
+         {"5 confirmed, 4 worked only, 6 still needed: DXCC entities at the country file's positions"},
+         {"best\xC3\xA4tigt", "gearbeitet", "gesucht", "DXCC-Gebiete", "L\xC3\xA4nderdatei"}},
+    };
+    for (const auto& m : maps) {
+        SCOPED_TRACE(testing::PrintToString(m.arguments));
+        auto in_german = run(m.arguments);
+        const std::string german = read_file(dir / "log.svg");
+        auto in_english = run(m.arguments, english);
+        ASSERT_EQ(in_english.exit_status, 0);
+        EXPECT_EQ(in_english.errors, in_german.errors);
+        const std::string svg = read_file(dir / "log.svg");
+        for (const std::string& row : m.rows)
+            EXPECT_NE(svg.find('>' + row + "</text>"), std::string::npos) << row;
+        for (const std::string& word : m.german_words) {
+            EXPECT_EQ(svg.find(word), std::string::npos) << word;
+            EXPECT_NE(german.find(word), std::string::npos) << word;
+        }
+        for (const char* said : {", confirmed<", ", worked only<"})
+            EXPECT_NE(svg.find(said), std::string::npos) << said;
     }
 }
 

@@ -58,7 +58,10 @@ program_result run_program(const std::string& program, const std::vector<std::st
     for (const std::string& a : arguments)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    // The environment, with the options' variables in place of any of the same name.
+    // The environment, with the options' variables in place of any of the
+    // same name; the locale's names that choose the map's language are left
+    // out unless a test gives them, so that a run draws the same words
+    // whatever the locale of the one who runs the suite.
     std::vector<char*> envp;
     for (const std::string& e : options.environment)
         envp.push_back(const_cast<char*>(e.c_str()));
@@ -66,7 +69,7 @@ program_result run_program(const std::string& program, const std::vector<std::st
         std::string_view name(*e, std::strcspn(*e, "="));
         bool replaced = std::any_of(options.environment.begin(), options.environment.end(),
                                     [&](const std::string& own) { return own.starts_with(std::string(name) + "="); });
-        if (!replaced)
+        if (!replaced && name != "LC_ALL" && name != "LC_MESSAGES" && name != "LANG")
             envp.push_back(*e);
     }
     envp.push_back(nullptr);

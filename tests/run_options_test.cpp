@@ -12,7 +12,9 @@ namespace {
 using divaviv::parse_run_options;
 using divaviv::run_options;
 
-run_options parsed(std::vector<std::string_view> arguments) { return parse_run_options(arguments); }
+constexpr divaviv::utc_seconds clock_now = 1'798'999'200;  // 2027-01-03 18:00 UTC
+
+run_options parsed(std::vector<std::string_view> arguments) { return parse_run_options(arguments, clock_now); }
 
 TEST(RunOptions, TakesEachOptionsValue)
 {
@@ -56,6 +58,19 @@ TEST(RunOptions, TakesEachOptionsValue)
     EXPECT_EQ(mapped.map_radius_km, 3000);
     EXPECT_EQ(mapped.map_title, "DL0XYZ");
 
+    const run_options layers = parsed({"--map", "k.svg", "--time", "2027-06-21T18:00Z", "--grid", "--paper=letter-landscape",
+                                       "--miles"});
+    EXPECT_EQ(layers.error, "");
+    EXPECT_EQ(layers.map_time, 1'813'600'800);
+    EXPECT_TRUE(layers.map_grid);
+    ASSERT_TRUE(layers.map_paper);
+    EXPECT_EQ(layers.map_paper->width, "11in");
+    EXPECT_EQ(layers.map_unit, divaviv::distance_unit::miles);
+    EXPECT_EQ(parsed({"--map", "k.svg", "--time", "now"}).map_time, clock_now);
+    const run_options plain = parsed({"--map", "k.svg"});
+    EXPECT_FALSE(plain.map_time || plain.map_grid || plain.map_paper);
+    EXPECT_EQ(plain.map_unit, divaviv::distance_unit::kilometres);
+
     EXPECT_EQ(parsed({"--import", "a", "b", "--version"}).what, run_options::task::version);
     EXPECT_EQ(parsed({"--map", "m", "--help", "--radius", "500"}).what, run_options::task::help);
 }
@@ -66,8 +81,19 @@ TEST(RunOptions, RefusesWhatCannotBeDone)
         std::vector<std::string_view> arguments;
         std::string error;
     } cases[] = {
-        {{"--radius", "500"}, "Error: --radius und --title gelten nur mit --map\n"},
-        {{"--title", "x"}, "Error: --radius und --title gelten nur mit --map\n"},
+        {{"--radius", "500"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--title", "x"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--grid"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--miles", "L.DAT"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--time", "now"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--paper=a4"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--map", "m", "--time", "2027-01-03 18:00"},
+         "Error: --time braucht eine Zeit in UTC wie 2027-01-03T18:00Z (1950 bis 2100) oder now\n"},
+        {{"--map", "m", "--time", "1949-12-31T23:59Z"},
+         "Error: --time braucht eine Zeit in UTC wie 2027-01-03T18:00Z (1950 bis 2100) oder now\n"},
+        {{"--map", "m", "--time"}, "Error: --time braucht eine Zeit in UTC wie 2027-01-03T18:00Z (1950 bis 2100) oder now\n"},
+        {{"--map", "m", "--paper", "a5"}, "Error: --paper braucht a4, a3, letter oder tabloid, auch mit -landscape\n"},
+        {{"--map", "m", "--paper=A4"}, "Error: --paper braucht a4, a3, letter oder tabloid, auch mit -landscape\n"},
         {{"--map", "m", "--radius", "99.9"}, "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
         {{"--map", "m", "--radius", "20015.5"}, "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
         {{"--map", "m", "--radius", "3000km"}, "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
@@ -87,9 +113,10 @@ TEST(RunOptions, RefusesWhatCannotBeDone)
         {{"--import", "cty.dat", "JO62QM", "--strict"}, "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n"},
         {{"--import", "log.adi", "--map", "m", "--strict"},
          "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n"},
-        {{"--import", "log.adi", "--radius", "500"}, "Error: --radius und --title gelten nur mit --map\n"},
-        {{"--import", "log.adi", "--title", "x", "--output", "L.DAT"},
-         "Error: --radius und --title gelten nur mit --map\n"},
+        // The map's options go with --map, on the import's map too.
+        {{"--import", "log.adi", "--radius", "500"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--import", "log.adi", "--title", "x", "--output", "L.DAT"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--import", "cty.dat", "JO62QM", "--grid"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
         {{"--mapp", "m"}, "Error: unbekannte Option --mapp\n"},
     };
     for (const auto& c : cases) {

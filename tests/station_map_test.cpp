@@ -42,11 +42,15 @@ constexpr station_mark needed_entity{qso_status::needed, true};
 // The map of `stations` from `locator`, as the conversion hands them over:
 // each with its course from the own position.
 std::string draw(const char* locator, const std::vector<listed_station>& stations, double radius_km = 0,
-                 bool dxcc_entities = false)
+                 bool dxcc_entities = false, map_language language = map_language::german)
 {
     locator_position own;
     EXPECT_TRUE(parse_locator(locator, own));
-    station_map chart(own, locator, {.radius_km = radius_km, .title = "", .dxcc_entities = dxcc_entities});
+    map_options options;
+    options.radius_km = radius_km;
+    options.dxcc_entities = dxcc_entities;
+    options.language = language;
+    station_map chart(own, locator, options);
     const great_circle_origin origin = make_origin(own.latitude, own.longitude);
     for (const listed_station& s : stations) {
         station_record record;
@@ -344,7 +348,7 @@ TEST(StationMap, MarksALogsStationsByStatusAndWhatPlacedThem)
     EXPECT_EQ(testing_support::naming_faults(chart, tags_of(stations)), "");
     const char* const classes[] = {"dot confirmed", "dot worked", "dot confirmed", "dot confirmed entity",
                                    "dot worked entity"};
-    const char* const words[] = {", bestaetigt", ", nur gearbeitet", ", bestaetigt", ", bestaetigt",
+    const char* const words[] = {", best\xC3\xA4tigt", ", nur gearbeitet", ", best\xC3\xA4tigt", ", best\xC3\xA4tigt",
                                  ", nur gearbeitet"};
     locator_position own;
     ASSERT_TRUE(parse_locator("JO62QM", own));
@@ -365,9 +369,9 @@ TEST(StationMap, MarksALogsStationsByStatusAndWhatPlacedThem)
         EXPECT_NEAR(dot->at.y / chart::units, at.y, 0.06);
     }
     EXPECT_EQ(legend_row(svg, "(LAT/LON, GRIDSQUARE)"),
-              "2 bestaetigt, 1 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)");
+              "2 best\xC3\xA4tigt, 1 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)");
     EXPECT_EQ(legend_row(svg, "(Rufzeichen ohne Standort)"),
-              "1 bestaetigt, 1 nur gearbeitet: Gebiete nach der Laenderdatei (Rufzeichen ohne Standort)");
+              "1 best\xC3\xA4tigt, 1 nur gearbeitet: Gebiete nach der L\xC3\xA4nderdatei (Rufzeichen ohne Standort)");
     for (const char* absent : {"<g class=\"dot\"", "<g class=\"dot suspect\"", "Lage fraglich", "noch gesucht",
                                "Punkt mit Kennung"})
         EXPECT_EQ(svg.find(absent), std::string::npos) << absent;
@@ -380,8 +384,8 @@ TEST(StationMap, MarksALogsStationsByStatusAndWhatPlacedThem)
     const std::string award = draw("JO62QM", {stations[3], stations[4], {"1S", "Spratly Islands", 9.9, 114.2, false,
                                                                          needed_entity}});
     EXPECT_EQ(legend_row(award, "(LAT/LON, GRIDSQUARE)"), "");
-    EXPECT_EQ(legend_row(award, "nach der Laenderdatei"),
-              "1 bestaetigt, 1 nur gearbeitet, 1 noch gesucht: Gebiete nach der Laenderdatei");
+    EXPECT_EQ(legend_row(award, "nach der L\xC3\xA4nderdatei"),
+              "1 best\xC3\xA4tigt, 1 nur gearbeitet, 1 noch gesucht: Gebiete nach der L\xC3\xA4nderdatei");
     EXPECT_NE(award.find("<g class=\"dot needed entity\""), std::string::npos);
 }
 
@@ -397,14 +401,17 @@ TEST(StationMap, TheLegendsRowsStayClearOfTheScale)
         stations.push_back({"T", "", random.below(17'000) / 100.0 - 85, random.below(36'000) / 100.0 - 180, false,
                             marks[i % 5]});
     const std::string award = draw("JO62QM", stations, 20000, true);
+    const std::string award_english = draw("JO62QM", stations, 20000, true, map_language::english);
     for (auto& s : stations)
         if (s.mark.status == qso_status::needed)
             s.mark = worked_entity;
     const std::string log = draw("JO62QM", stations, 20000);
+    const std::string log_english = draw("JO62QM", stations, 20000, false, map_language::english);
     stations.resize(3000);
     for (auto& s : stations)
         s.mark = {};
-    for (const std::string& svg : {award, log, draw("JO62QM", stations), draw("JO62QM", stations, 3000)}) {
+    for (const std::string& svg :
+         {award, award_english, log, log_english, draw("JO62QM", stations), draw("JO62QM", stations, 3000)}) {
         std::map<double, double> left_end, right_start;  // by baseline
         for (std::size_t at = 0; (at = svg.find("<text", at + 1)) != std::string::npos;) {
             const std::string element = svg.substr(at, svg.find("</text>", at) + 7 - at);
@@ -496,7 +503,7 @@ TEST(StationMap, ADenseLogMapKeepsTheStatus)
     EXPECT_EQ(chart.labels.size(), 0u);
     const std::uint64_t confirmed_count = (station_map::most_labels / 3 + 1) + 1;
     EXPECT_EQ(legend_row(svg, "(LAT/LON, GRIDSQUARE)"),
-              std::to_string(confirmed_count) + " bestaetigt, " +
+              std::to_string(confirmed_count) + " best\xC3\xA4tigt, " +
                   std::to_string(station_map::most_labels + 1 + 3 - confirmed_count) +
                   " nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)");
 }

@@ -9,6 +9,10 @@ namespace {
 
 constexpr double degree = std::numbers::pi / 180.0;
 
+// The cap round the antipode that is left out: 0.05 degrees, an eighth of a
+// pixel on the rim of a chart drawn to the antipode.
+constexpr double hidden_cap = 0.05 * std::numbers::pi / 180;
+
 double dot(const double (&a)[3], const double (&b)[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 }  // namespace
@@ -58,5 +62,16 @@ void azimuthal_projection::place_at(double angle, double bearing, double& north,
     north = std::asin(std::clamp(p[2], -1.0, 1.0)) / degree;
     east = std::atan2(p[1], p[0]) / degree;
 }
+
+bool azimuthal_projection::locate(map_point point, double& north, double& east) const
+{
+    const double dx = point.x - centre_.x, dy = centre_.y - point.y;
+    const double r = std::sqrt(dx * dx + dy * dy);
+    const bool inside = r <= rim_radius_;
+    place_at(std::min(r, rim_radius_) / rim_radius_ * rim_angle_, std::atan2(dx, dy), north, east);
+    return inside;
+}
+
+double azimuthal_projection::visible_angle() const { return std::min(rim_angle_, std::numbers::pi - hidden_cap); }
 
 }  // namespace divaviv

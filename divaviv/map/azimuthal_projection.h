@@ -38,6 +38,17 @@ public:
     // (radians): degrees north and east.
     void place_at(double angle, double bearing, double& north, double& east) const;
 
+    // The place a point of the chart shows, degrees north and east: the
+    // inverse of place() inside the disc. False outside it (north and east
+    // are then those of the rim in that direction).
+    bool locate(map_point point, double& north, double& east) const;
+
+    // How far from the centre the chart shows places, as an angle: the rim,
+    // or on a chart to the antipode a hair short of it. All of a tiny cap
+    // round the antipode would lie on the rim, and a line through it would
+    // jump across the disc; so lines and fills are cut where they enter it.
+    double visible_angle() const;
+
 private:
     map_point centre_;
     double rim_radius_;

@@ -4,6 +4,7 @@
 #include "label_font.h"
 #include "label_layout.h"
 #include "land_outline.h"
+#include "map_layers.h"
 #include "station_marks.h"
 #include "station_text.h"
 #include "svg_path.h"
@@ -33,7 +34,8 @@ constexpr double bearing_font = 11;
 constexpr double bearing_label_radius = rim + 19;
 constexpr double ring_label_font = 9;
 constexpr double legend_top = 1062, legend_row = 19, legend_font = 13;
-constexpr double legend_mark_x = 80, legend_mark_step = 10;  // the last mark before a row's text, and the others' spacing
+constexpr double mark_x = 80;  // the middle of a legend row's mark
+constexpr double legend_mark_step = 10;  // between the marks of one legend row
 
 constexpr const char* dot_colour = "#c0392b";
 
@@ -125,9 +127,9 @@ layout_box units_box(double left, double top, double right, double bottom)
 // Where the text of a bearing label is centred.
 map_point bearing_label_at(int bearing) { return on_circle(bearing_label_radius, bearing); }
 
-std::string count_text(std::uint64_t count, const char* one, const char* many)
+std::string count_text(std::uint64_t count, std::string_view one, std::string_view many)
 {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+    return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 
 }  // namespace
@@ -157,7 +159,7 @@ struct station_map::placement {
 
 namespace {
 
-constexpr double list_font = 11, list_row = 14, list_top = chart::height - 18;
+constexpr double list_font = 11, list_row = 14;
 constexpr double list_left = 80, list_right = chart::width - 80, list_column_gap = 20;
 
 // "359°" and " 20016 km", as wide as they may be drawn (label_font counts
@@ -169,24 +171,23 @@ std::string degrees(std::uint16_t bearing) { return std::to_string(bearing) + "\
 
 }  // namespace
 
-std::string map_position_text(double north, double east)
+std::string map_position_text(double north, double east, map_language language)
 {
-    auto part = [](double value, char positive, char negative) {
+    auto part = [](double value, std::string_view positive, std::string_view negative) {
         std::string digits = common::fixed_point(std::abs(value), 2);
         bool zero = digits.find_first_not_of("0.") == std::string::npos;
-        return digits + (value < 0 && !zero ? negative : positive);
+        return digits + std::string(value < 0 && !zero ? negative : positive);
     };
-    return part(north, 'N', 'S') + ' ' + part(east, 'O', 'W');
+    return part(north, "N", "S") + ' ' + part(east, map_words(language, map_word::east_letter), "W");
 }
 
 station_map::station_map(const locator_position& own, std::string_view locator_as_typed, const map_options& options)
     : projection_(own.latitude, own.longitude, centre, rim,
                   options.radius_km > 0 ? options.radius_km / earth_radius_km : pi),
-      full_(!(options.radius_km > 0)),
+      options_(options), full_(!(options.radius_km > 0)),
       own_line_(std::string(common::cut_utf8(locator_as_typed, 16)) + "  " +
-                map_position_text(own.latitude, own.longitude)),
-      title_(common::cut_utf8(options.title, longest_title)), dxcc_entities_(options.dxcc_entities),
-      grid_size_(static_cast<std::size_t>(2 * rim) + 2)
+                map_position_text(own.latitude, own.longitude, options.language)),
+      title_(common::cut_utf8(options.title, longest_title)), grid_size_(static_cast<std::size_t>(2 * rim) + 2)
 {
     dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
     suspect_dots_.bits.resize(dots_.bits.size());
@@ -251,25 +252,52 @@ void station_map::add(const converted_record& converted, station_mark mark)
 
 double station_map::ring_step_km() const
 {
-    // The least round step that gives at most seven rings inside the rim.
+    // The least round step of the reader's unit that gives at most seven
+    // rings inside the rim.
     static constexpr double steps[] = {10, 20, 25, 50, 100, 200, 250, 500, 1000, 2000, 2500, 5000};
-    const double radius = projection_.rim_km();
+    const double radius = projection_.rim_km() / km_per_unit();
     for (double step : steps)
         if (std::floor((radius - step / 4) / step) <= 7)
-            return step;
-    return 5000;
+            return step * km_per_unit();
+    return 5000 * km_per_unit();
+}
+
+std::string station_map::distance_text(double km) const
+{
+    return std::to_string(std::lround(km / km_per_unit())) +
+           (options_.unit == distance_unit::miles ? " mi" : " km");
+}
+
+// The result line's kilometres; in miles from the station's own angle, not
+// from the rounded kilometres.
+std::string station_map::station_distance(const station& s) const
+{
+    if (options_.unit == distance_unit::kilometres)
+        return std::to_string(s.course.distance) + " km";
+    return distance_text(s.angle * earth_radius_km);
+}
+
+bool station_map::squares() const { return options_.grid && !full_ && projection_.rim_km() <= 3000; }
+
+// The rows write_legend writes on the left, and write_layer_legend.
+std::size_t station_map::legend_rows() const
+{
+    // The marks' rows, a list's two or a log's, then the labels' row.
+    const std::size_t marks = shows_log() ? log_legend_rows() + (suspect_ > 0 ? 1 : 0) : 2;
+    return marks + 1 + (full_ ? 0 : 1) + (options_.time ? 3 : 0) + (options_.grid ? 1 : 0);
+}
+
+// Four rows fit above the list's place on the page as it has always been;
+// each further row moves the list, and the page's end, down by a row.
+double station_map::list_top() const
+{
+    return chart::height - 18 + legend_row * static_cast<double>(std::max<std::size_t>(legend_rows(), 4) - 4);
 }
 
 void station_map::write(common::text_writer& out) const
 {
     const placement placed = place_stations();
-    out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-            std::to_string(static_cast<int>(chart::width)) + "\" height=\"" +
-            std::to_string(static_cast<int>(placed.page_height)) + "\" viewBox=\"0 0 " + number(chart::width) + ' ' +
-            number(placed.page_height) + "\" font-family=\"sans-serif\">\n");
-    out.put("<title>" + (title_.empty() ? "" : xml_utf8(title_) + ": ") + xml_text(own_line_) + "</title>\n");
-    out.put("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+    write_page(out, placed.page_height);
     out.put(circle(centre, rim, " fill=\"#d6e8f5\""));
     const land_paths land = trace_land(projection_);
     out.put("<path fill=\"#efe4c6\" fill-rule=\"evenodd\" d=\"");
@@ -277,12 +305,85 @@ void station_map::write(common::text_writer& out) const
     out.put("\"/>\n<path fill=\"none\" stroke=\"#9a8758\" stroke-width=\"6\" stroke-linejoin=\"round\" d=\"");
     out.put_plain(land.outline);
     out.put("\"/>\n");
+    write_layers(out);
     write_frame(out);
+    write_grid_labels(out, placed);
     write_stations(out, placed);
     write_title(out);
     write_legend(out, placed);
     write_list(out, placed);
     out.put("</svg>\n");
+}
+
+page_fit station_map::page_fit_of(double page_height) const
+{
+    return fit_on_paper(*options_.page, chart::width, page_height, projection_.rim_km() / rim, options_.unit);
+}
+
+void station_map::write_page(common::text_writer& out, double page_height) const
+{
+    out.put("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" ");
+    if (!options_.page) {
+        out.put("width=\"" + std::to_string(static_cast<int>(chart::width)) + "\" height=\"" +
+                std::to_string(static_cast<int>(page_height)) + "\" viewBox=\"0 0 " + number(chart::width) + ' ' +
+                number(page_height) + "\" font-family=\"sans-serif\">\n");
+        out.put("<title>" + (title_.empty() ? "" : xml_utf8(title_) + ": ") + xml_text(own_line_) + "</title>\n");
+        out.put("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n");
+        return;
+    }
+    // On paper the viewBox is the whole page, the drawing centred in it; a
+    // browser that prints the map is told the page's size and no margins.
+    const paper& page = *options_.page;
+    const page_fit fit = page_fit_of(page_height);
+    auto units = [](double pixels) { return common::fixed_point(pixels * chart::units, 3); };
+    const std::string view = units(fit.left) + ' ' + units(fit.top) + ' ' + units(fit.width) + ' ' + units(fit.height);
+    out.put("width=\"" + std::string(page.width) + "\" height=\"" + std::string(page.height) + "\" viewBox=\"" + view +
+            "\" font-family=\"sans-serif\">\n");
+    out.put("<title>" + (title_.empty() ? "" : xml_utf8(title_) + ": ") + xml_text(own_line_) + "</title>\n");
+    out.put("<style>@page { size: " + std::string(page.width) + ' ' + std::string(page.height) +
+            "; margin: 0 }</style>\n");
+    out.put("<rect x=\"" + units(fit.left) + "\" y=\"" + units(fit.top) + "\" width=\"" + units(fit.width) +
+            "\" height=\"" + units(fit.height) + "\" fill=\"#ffffff\"/>\n");
+}
+
+void station_map::write_layers(common::text_writer& out) const
+{
+    if (options_.grid)
+        write_grid_lines(out, projection_, squares());
+    if (options_.time) {
+        const sun_position sun = sun_at(*options_.time);
+        write_night_side(out, projection_, sun,
+                         std::string(say(map_word::subsolar)) + ": " +
+                             map_position_text(sun.subsolar_north, sun.subsolar_east, options_.language));
+    }
+}
+
+void station_map::write_grid_labels(common::text_writer& out, const placement& placed) const
+{
+    if (!options_.grid)
+        return;
+    // Clear of every station's label, dot and leader, the frame's figures
+    // and the sun's mark.
+    grid_obstacles obstacles;
+    const label_layout_settings settings = label_settings(placed.dots);
+    obstacles.boxes = settings.reserved;
+    obstacles.circles.push_back(settings.marker);
+    if (labelled()) {
+        obstacles.circles = label_obstacle_dots(placed.dots);
+        obstacles.circles.push_back(settings.marker);
+        for (const shared_dot& d : placed.dots) {
+            if (d.label.fit == label_fit::left_out)
+                continue;
+            obstacles.boxes.push_back(d.label.box);
+            if (d.label.fit == label_fit::leader) {
+                const map_point at = labelled_[d.members.front()].at;
+                obstacles.leaders.push_back(
+                    {at.x * chart::units, at.y * chart::units, d.label.leader_x, d.label.leader_y});
+            }
+        }
+    }
+    ::divaviv::write_grid_labels(out, place_grid_labels(projection_, squares(), obstacles));
 }
 
 void station_map::write_frame(common::text_writer& out) const
@@ -325,7 +426,7 @@ std::vector<station_map::ring_label> station_map::ring_labels() const
         std::size_t covered = 0;
         for (double km = step; km < radius - step / 4; km += step) {
             map_point crossing = on_circle(km / radius * rim, bearing);
-            ring_label label{std::to_string(static_cast<long>(km)) + " km", {crossing.x + 2, crossing.y - 2}, {}};
+            ring_label label{distance_text(km), {crossing.x + 2, crossing.y - 2}, {}};
             label.box = {label.at.x - 1, label.at.y - ring_label_font * 0.8,
                          label.at.x + 1 + label_text_width(label.text, ring_label_font), label.at.y + 2};
             if (labelled())
@@ -347,6 +448,8 @@ std::vector<station_map::ring_label> station_map::ring_labels() const
 station_map::placement station_map::place_stations() const
 {
     placement placed;
+    // Without a list the page ends under the legend's last row.
+    placed.page_height = list_top() + 18;
     if (!labelled())
         return placed;
     placed.dots = shared_dots();
@@ -458,6 +561,10 @@ label_layout_settings station_map::label_settings(const std::vector<shared_dot>&
     }
     for (const ring_label& label : ring_labels())
         settings.reserved.push_back(units_box(label.box.left, label.box.top, label.box.right, label.box.bottom));
+    if (options_.time)
+        if (const std::optional<map_point> sun = subsolar_point(projection_, sun_at(*options_.time)))
+            settings.reserved.push_back(units_box(sun->x - subsolar_radius - 1, sun->y - subsolar_radius - 1,
+                                                  sun->x + subsolar_radius + 1, sun->y + subsolar_radius + 1));
     return settings;
 }
 
@@ -473,17 +580,39 @@ void station_map::choose_listed(placement& placed) const
     std::stable_sort(unnamed.begin(), unnamed.end(),
                      [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
     placed.without_room = unnamed.size();
-    if (unnamed.size() > most_listed) {
+    const std::size_t most = std::min(most_listed, most_listed_on_page(unnamed));
+    if (unnamed.size() > most) {
         placed.counted_from_km = UINT16_MAX;
-        for (std::size_t k = most_listed; k < unnamed.size(); ++k)
+        for (std::size_t k = most; k < unnamed.size(); ++k)
             placed.counted_from_km = std::min(placed.counted_from_km, labelled_[unnamed[k]].course.distance);
-        unnamed.resize(most_listed);
+        unnamed.resize(most);
     }
     placed.listed = std::move(unnamed);
     std::stable_sort(placed.listed.begin(), placed.listed.end(), [this](std::size_t a, std::size_t b) {
         const great_circle_course &ca = labelled_[a].course, &cb = labelled_[b].course;
         return ca.bearing != cb.bearing ? ca.bearing < cb.bearing : ca.distance < cb.distance;
     });
+}
+
+// On paper, the list takes no more rows than fit under the chart at the
+// page's width, so that a long list does not shrink the chart; where even
+// that is less than a row, a row. The columns are counted for the widest
+// tag of all, which the listed ones cannot pass.
+std::size_t station_map::most_listed_on_page(const std::vector<std::size_t>& unnamed) const
+{
+    if (!options_.page || unnamed.empty())
+        return SIZE_MAX;
+    const paper& page = *options_.page;
+    const double tallest = std::max(chart::height, (page.height_mm - 2 * paper_margin_mm) /
+                                                       ((page.width_mm - 2 * paper_margin_mm) / chart::width));
+    double widest = 0;
+    for (std::size_t i : unnamed)
+        widest = std::max(widest, label_text_width(labelled_[i].tag, list_font));
+    const double columns = std::max(1.0, std::floor((list_right - list_left + list_column_gap) /
+                                                    (widest + bearing_width + distance_width + list_column_gap)));
+    // The heading, the rows and the line that counts the rest.
+    const double rows = std::max(1.0, std::floor((tallest - 12 - list_top()) / list_row) - 2);
+    return static_cast<std::size_t>(rows * columns);
 }
 
 void station_map::lay_out_list(placement& placed) const
@@ -498,34 +627,10 @@ void station_map::lay_out_list(placement& placed) const
     placed.columns = std::clamp<std::size_t>(fit >= 1 ? static_cast<std::size_t>(fit) : 1, 1, placed.listed.size());
     placed.rows = (placed.listed.size() + placed.columns - 1) / placed.columns;
     const std::size_t lines = placed.rows + (placed.without_room > placed.listed.size() ? 1 : 0);
-    placed.page_height = list_top + list_row * static_cast<double>(lines + 1) + 12;
+    placed.page_height = list_top() + list_row * static_cast<double>(lines + 1) + 12;
 }
 
 namespace {
-
-// How a log's station went, for its tooltip.
-const char* status_words(qso_status status)
-{
-    switch (status) {
-    case qso_status::unknown:
-        break;
-    case qso_status::needed:
-        return ", noch gesucht";
-    case qso_status::worked:
-        return ", nur gearbeitet";
-    case qso_status::confirmed:
-        return ", bestaetigt";
-    }
-    return "";
-}
-
-// A station as its tooltip names it.
-std::string tooltip_line(const std::string& tag, const std::string& name, const great_circle_course& course,
-                         bool suspect, qso_status status)
-{
-    return xml_text(tag) + (name.empty() ? "" : ' ' + xml_utf8(name)) + ": " + std::to_string(course.distance) +
-           " km, " + degrees(course.bearing) + status_words(status) + (suspect ? " (Lage fraglich)" : "");
-}
 
 // The order the marks are drawn in, each kind over those before: the
 // best status over the others, what is still needed over all of them,
@@ -536,6 +641,30 @@ constexpr mark_kind drawing_order[] = {mark_kind::listed,           mark_kind::w
                                        mark_kind::suspect};
 
 }  // namespace
+
+// How a log's station went, for its tooltip.
+std::string_view station_map::status_words(qso_status status) const
+{
+    switch (status) {
+    case qso_status::unknown:
+        break;
+    case qso_status::needed:
+        return say(map_word::tooltip_needed);
+    case qso_status::worked:
+        return say(map_word::tooltip_worked);
+    case qso_status::confirmed:
+        return say(map_word::tooltip_confirmed);
+    }
+    return "";
+}
+
+// A station as its tooltip names it.
+std::string station_map::tooltip_line(const station& s) const
+{
+    return xml_text(s.tag) + (s.name.empty() ? "" : ' ' + xml_utf8(s.name)) + ": " + station_distance(s) + ", " +
+           degrees(s.course.bearing) + std::string(status_words(s.mark.status)) +
+           (s.suspect ? std::string(say(map_word::tooltip_suspect)) : "");
+}
 
 void station_map::write_stations(common::text_writer& out, const placement& placed) const
 {
@@ -583,7 +712,7 @@ std::string station_map::tooltip(const shared_dot& dot) const
         const station& s = labelled_[dot.members[m]];
         if (m > 0)
             text += '\n';
-        text += tooltip_line(s.tag, s.name, s.course, s.suspect, s.mark.status);
+        text += tooltip_line(s);
     }
     return text + "</title>";
 }
@@ -624,8 +753,9 @@ void station_map::write_list(common::text_writer& out, const placement& placed) 
     if (placed.listed.empty())
         return;
     out.put("<g class=\"list\" fill=\"#1f2d3a\" font-size=\"" + number(list_font) + "\">\n");
+    const double list_top = this->list_top();
     out.put("<text x=\"" + number(list_left) + "\" y=\"" + number(list_top) + "\" font-weight=\"bold\">" +
-            "Ohne Platz auf der Karte, nach Richtung: Kennung, Richtung, Entfernung</text>\n");
+            std::string(say(map_word::list_heading)) + "</text>\n");
     for (std::size_t k = 0; k < placed.listed.size(); ++k) {
         const station& s = labelled_[placed.listed[k]];
         const double x = list_left + static_cast<double>(k / placed.rows) * placed.column_width;
@@ -633,14 +763,16 @@ void station_map::write_list(common::text_writer& out, const placement& placed) 
         const double bearing_end = x + placed.tag_width + bearing_width, distance_end = bearing_end + distance_width;
         out.put("<text y=\"" + number(y) + "\"><tspan x=\"" + number(x) + "\">" + xml_text(s.tag) +
                 "</tspan><tspan x=\"" + number(bearing_end) + "\" text-anchor=\"end\"> " + degrees(s.course.bearing) +
-                "</tspan><tspan x=\"" + number(distance_end) + "\" text-anchor=\"end\"> " +
-                std::to_string(s.course.distance) + " km</tspan></text>\n");
+                "</tspan><tspan x=\"" + number(distance_end) + "\" text-anchor=\"end\"> " + station_distance(s) +
+                "</tspan></text>\n");
     }
     if (placed.without_room > placed.listed.size())
         out.put("<text x=\"" + number(list_left) + "\" y=\"" +
-                number(list_top + list_row * static_cast<double>(placed.rows + 1)) + "\">und " +
-                std::to_string(placed.without_room - placed.listed.size()) + " weitere ab " +
-                std::to_string(placed.counted_from_km) + " km</text>\n");
+                number(list_top + list_row * static_cast<double>(placed.rows + 1)) + "\">" +
+                map_words(options_.language, map_word::list_more,
+                          {std::to_string(placed.without_room - placed.listed.size()),
+                           distance_text(placed.counted_from_km)}) +
+                "</text>\n");
     out.put("</g>\n");
 }
 
@@ -690,7 +822,7 @@ void station_map::write_dense_log(common::text_writer& out) const
         for (const station& e : entities_)
             if (kind_of(e.mark, e.suspect) == kind)
                 group += mark_element(kind, e.at,
-                                      "<title>" + tooltip_line(e.tag, e.name, e.course, e.suspect, e.mark.status) +
+                                      "<title>" + tooltip_line(e) +
                                           "</title>");
         if (!group.empty())
             out.put(mark_group(kind) + '\n' + group + "</g>\n");
@@ -779,41 +911,77 @@ void station_map::write_title(common::text_writer& out) const
         put_text(out, middle, 64, 18, centred, xml_text(own_line_));
     }
     put_text(out, middle, 88, 13, " text-anchor=\"middle\" fill=\"#333333\"",
-             "Mittabstandstreue Azimutalkarte: Entfernung in km, Richtung in Grad von Nord");
+             map_words(options_.language, map_word::subtitle,
+                       {say(options_.unit == distance_unit::miles ? map_word::unit_miles : map_word::unit_km)}));
 }
 
 void station_map::write_legend(common::text_writer& out, const placement& placed) const
 {
     // What the marks mean on the left, a row each, the mark before its text.
+    const map_language language = options_.language;
     legend_column marks(out, 92, " fill=\"#1f2d3a\"");
     if (shows_log()) {
         write_log_legend(marks);
     } else {
         // Those beyond the rim have a row of their own below.
-        marks.row(legend_mark(mark_kind::listed, {legend_mark_x, marks.baseline() - 4}),
-                  count_text(stations_ - beyond_, "Station", "Stationen") + (labelled() ? ": Punkt mit Kennung" : ""));
+        marks.row(legend_mark(mark_kind::listed, {mark_x, marks.baseline() - 4}),
+                  count_text(stations_ - beyond_, say(map_word::station), say(map_word::stations)) +
+                      (labelled() ? std::string(say(map_word::dot_with_tag)) : ""));
     }
     if (!shows_log() || suspect_ > 0)
-        marks.row(legend_mark(mark_kind::suspect, {legend_mark_x, marks.baseline() - 4}),
-                  count_text(suspect_, "Station", "Stationen") + " aus Zeilen mit Warnung: Lage fraglich");
+        marks.row(legend_mark(mark_kind::suspect, {mark_x, marks.baseline() - 4}),
+                  count_text(suspect_, say(map_word::station), say(map_word::stations)) +
+                      std::string(say(map_word::suspect_stations)));
     if (!full_)
         marks.row("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"" + number(rim_mark_width) +
-                      "\" d=\"M" + number(legend_mark_x) + ' ' + number(marks.baseline() - 8) + "v" +
+                      "\" d=\"M" + number(mark_x) + ' ' + number(marks.baseline() - 8) + "v" +
                       number(rim_mark_length) + "\"/>\n",
-                  count_text(beyond_, "Station", "Stationen") +
-                      " weiter als der Rand: Strich am Rand in ihrer Richtung");
+                  count_text(beyond_, say(map_word::station), say(map_word::stations)) +
+                      std::string(say(map_word::beyond_rim)));
     if (labelled())
-        marks.row(count_text(placed.without_room, "Kennung", "Kennungen") + " ohne Platz" +
-                  (placed.without_room > 0 ? ": Liste unter der Karte" : ""));
+        marks.row(count_text(placed.without_room, say(map_word::tag), say(map_word::tags)) +
+                  std::string(say(map_word::without_room)) +
+                  (placed.without_room > 0 ? std::string(say(map_word::listed_under_map)) : ""));
     else
-        marks.row("mehr als " + std::to_string(most_labels) + " Stationen: Punkte ohne Kennung");
+        marks.row(map_words(language, map_word::dots_without_tags, {std::to_string(most_labels)}));
+    write_layer_legend(marks);
 
     // The scale on the right, flush with the margin.
     legend_column scale(out, chart::width - 80, " text-anchor=\"end\" fill=\"#1f2d3a\"");
-    scale.row("Ringe alle " + std::to_string(static_cast<long>(ring_step_km())) + " km");
-    scale.row(full_ ? "Rand: Gegenpunkt, " + std::to_string(std::lround(projection_.rim_km())) + " km"
-                    : "Rand: " + std::to_string(std::lround(projection_.rim_km())) + " km");
-    scale.row("Land: Natural Earth");
+    scale.row(map_words(language, map_word::rings_every, {distance_text(ring_step_km())}));
+    scale.row(map_words(language, full_ ? map_word::rim_antipode : map_word::rim_at,
+                        {distance_text(projection_.rim_km())}));
+    scale.row(std::string(say(map_word::land_source)));
+    if (options_.page)
+        scale.row(map_words(language, map_word::scale, {page_fit_of(placed.page_height).scale_text}));
+}
+
+// The layers' rows: the moment with the sun's mark, the two shades, each a
+// small square as the chart draws them (the twilight's edged by the
+// terminator), and the grid.
+void station_map::write_layer_legend(legend_column& marks) const
+{
+    const map_language language = options_.language;
+    if (options_.time) {
+        auto swatch = [&marks](const char* classes, const char* opacity, const std::string& edge) {
+            return "<rect class=\"" + std::string(classes) + "\" x=\"" + number(mark_x - 5) + "\" y=\"" +
+                   number(marks.baseline() - 9) + "\" width=\"100\" height=\"100\" fill=\"#1b3a5c\" fill-opacity=\"" +
+                   opacity + "\"/>\n" + edge;
+        };
+        marks.row(subsolar_mark({mark_x, marks.baseline() - 4}, ""),
+                  map_words(language, map_word::terminator_at, {utc_time_text(*options_.time)}) + ", " +
+                      std::string(say(map_word::subsolar)));
+        marks.row(swatch("twilight", "0.15",
+                         "<path class=\"terminator\" stroke=\"#d35400\" stroke-width=\"12\" d=\"M" +
+                             number(mark_x - 5) + ' ' + number(marks.baseline() - 9) + "v100\"/>\n"),
+                  std::string(say(map_word::twilight)));
+        marks.row(swatch("night", "0.3", ""), std::string(say(map_word::night)));
+    }
+    if (options_.grid)
+        marks.row("<path class=\"grid\" fill=\"none\" stroke=\"#34618c\" stroke-opacity=\"0.6\" stroke-width=\"7\" d=\"M" +
+                      number(mark_x - 6) + ' ' + number(marks.baseline() - 4) + "h120M" + number(mark_x) + ' ' +
+                      number(marks.baseline() - 10) + "v120\"/>\n",
+                  std::string(say(squares() ? map_word::grid_squares : map_word::grid_fields)));
 }
 
 bool station_map::shows_log() const
@@ -824,20 +992,15 @@ bool station_map::shows_log() const
     return false;
 }
 
-namespace {
-
-// "3 bestaetigt, 1 nur gearbeitet", the statuses a row counts.
-std::string status_counts(const std::uint64_t (&marked)[qso_statuses][2], bool entity, bool needed)
+std::uint64_t station_map::marked(bool entity) const
 {
-    std::string text = std::to_string(marked[static_cast<std::size_t>(qso_status::confirmed)][entity]) +
-                       " bestaetigt, " + std::to_string(marked[static_cast<std::size_t>(qso_status::worked)][entity]) +
-                       " nur gearbeitet";
-    if (needed)
-        text += ", " + std::to_string(marked[static_cast<std::size_t>(qso_status::needed)][entity]) + " noch gesucht";
-    return text;
+    std::uint64_t n = 0;
+    for (const auto& by_status : marked_)
+        n += by_status[entity];
+    return n;
 }
 
-}  // namespace
+std::size_t station_map::log_legend_rows() const { return (marked(false) > 0) + (marked(true) > 0); }
 
 void station_map::write_log_legend(legend_column& marks) const
 {
@@ -846,7 +1009,7 @@ void station_map::write_log_legend(legend_column& marks) const
     // each status, in the same order.
     auto row = [&marks](std::initializer_list<mark_kind> kinds, double dense_radius, const std::string& text) {
         std::string shown;
-        double x = legend_mark_x - legend_mark_step * static_cast<double>(kinds.size() - 1);
+        double x = mark_x - legend_mark_step * static_cast<double>(kinds.size() - 1);
         for (mark_kind kind : kinds) {
             const map_point at{x, marks.baseline() - 4};
             shown += dense_radius > 0 ? circle(at, dense_radius, std::string(" fill=\"") + dense_colour(kind) + '"')
@@ -855,25 +1018,30 @@ void station_map::write_log_legend(legend_column& marks) const
         }
         marks.row(shown, text);
     };
-    auto sum = [this](bool entity) {
-        std::uint64_t n = 0;
-        for (const auto& by_status : marked_)
-            n += by_status[entity];
-        return n;
+    // "3 bestaetigt, 1 nur gearbeitet", and how many are needed where the row counts them.
+    auto counts = [this](bool entity, bool needed) {
+        auto of = [this, entity](qso_status status) {
+            return std::to_string(marked_[static_cast<std::size_t>(status)][entity]);
+        };
+        std::string text = map_words(options_.language, map_word::status_counts,
+                                     {of(qso_status::confirmed), of(qso_status::worked)});
+        if (needed)
+            text += map_words(options_.language, map_word::needed_count, {of(qso_status::needed)});
+        return text;
     };
     const bool needed = marked_[static_cast<std::size_t>(qso_status::needed)][1] > 0;
-    if (sum(false) > 0)
+    if (marked(false) > 0)
         row({mark_kind::confirmed, mark_kind::worked}, labelled() ? 0 : dense_dot_radius,
-            status_counts(marked_, false, false) + ": Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)");
-    if (sum(true) > 0) {
-        if (needed)
-            row({mark_kind::confirmed_entity, mark_kind::worked_entity, mark_kind::needed_entity}, 0,
-                status_counts(marked_, true, true) + (dxcc_entities_ ? ": DXCC-Gebiete" : ": Gebiete") +
-                    " nach der Laenderdatei");
-        else
-            row({mark_kind::confirmed_entity, mark_kind::worked_entity}, 0,
-                status_counts(marked_, true, false) + ": Gebiete nach der Laenderdatei (Rufzeichen ohne Standort)");
-    }
+            counts(false, false) + std::string(say(map_word::own_position_stations)));
+    if (marked(true) == 0)
+        return;
+    if (needed)
+        row({mark_kind::confirmed_entity, mark_kind::worked_entity, mark_kind::needed_entity}, 0,
+            counts(true, true) +
+                std::string(say(options_.dxcc_entities ? map_word::award_dxcc_entities : map_word::award_entities)));
+    else
+        row({mark_kind::confirmed_entity, mark_kind::worked_entity}, 0,
+            counts(true, false) + std::string(say(map_word::log_entities)));
 }
 
 }  // namespace divaviv

@@ -14,23 +14,33 @@
 #include "azimuthal_projection.h"
 #include "geometry.h"
 #include "conversion.h"
+#include "map_locale.h"
+#include "map_words.h"
+#include "paper_page.h"
 #include "station_mark.h"
 #include "text_writer.h"
+#include "utc_time.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace divaviv {
 
+class legend_column;
 struct label_layout_settings;
 struct layout_circle;
-class legend_column;
 
 struct map_options {
     double radius_km = 0;  // 0: to the antipode
     std::string title;     // a line above the own position, any UTF-8
+    std::optional<utc_seconds> time;  // the night side at that moment
+    bool grid = false;  // the locator fields; their squares too on a chart to 3000 km or less
+    std::optional<paper> page;        // the page to print on; else a page in pixels
+    map_language language = map_language::german;    // of the map's own words
+    distance_unit unit = distance_unit::kilometres;  // of its rings, list and tooltips
     bool dxcc_entities = false;  // a log's entities are DXCC's, one per number, as an award counts them
 };
 
@@ -90,6 +100,7 @@ private:
     std::vector<layout_circle> label_obstacle_dots(const std::vector<shared_dot>& shared) const;
     label_layout_settings label_settings(const std::vector<shared_dot>& shared) const;
     void choose_listed(placement& placed) const;
+    std::size_t most_listed_on_page(const std::vector<std::size_t>& unnamed) const;
     void lay_out_list(placement& placed) const;
     void write_frame(common::text_writer& out) const;
     void write_stations(common::text_writer& out, const placement& placed) const;
@@ -101,20 +112,40 @@ private:
                           const char* classes) const;
     void write_dense_log(common::text_writer& out) const;
     void write_log_legend(legend_column& marks) const;
+    std::size_t log_legend_rows() const;
+    std::uint64_t marked(bool entity) const;  // of a log's stations, or entities, of any status
     void write_rim_marks(common::text_writer& out) const;
     void write_title(common::text_writer& out) const;
     void write_legend(common::text_writer& out, const placement& placed) const;
+    void write_layer_legend(legend_column& marks) const;
     void write_list(common::text_writer& out, const placement& placed) const;
     bool labelled() const { return on_disc_ <= most_labels; }
     // Whether the stations are a log's, with what is known of their QSOs.
     bool shows_log() const;
     double ring_step_km() const;
+    // The layers under the stations, and what their labels keep clear of.
+    void write_layers(common::text_writer& out) const;
+    void write_grid_labels(common::text_writer& out, const placement& placed) const;
+    bool squares() const;
+    // The page: the document's size, and where the list begins as the
+    // legend's rows push it down.
+    void write_page(common::text_writer& out, double page_height) const;
+    page_fit page_fit_of(double page_height) const;
+    std::size_t legend_rows() const;
+    double list_top() const;
+    // The reader's words and unit.
+    std::string_view say(map_word word) const { return map_words(options_.language, word); }
+    double km_per_unit() const { return options_.unit == distance_unit::miles ? km_per_mile : 1; }
+    std::string distance_text(double km) const;      // "1234 km", "767 mi"
+    std::string station_distance(const station& s) const;
+    std::string tooltip_line(const station& s) const;
+    std::string_view status_words(qso_status status) const;
 
     azimuthal_projection projection_;
+    map_options options_;          // as given, the title apart
     bool full_;                    // drawn to the antipode
     std::string own_line_;         // locator and position
     std::string title_;            // as given, cut to longest_title
-    bool dxcc_entities_;           // map_options::dxcc_entities
     std::uint64_t stations_ = 0;   // added
     std::uint64_t on_disc_ = 0;    // drawn inside the rim
     std::uint64_t suspect_ = 0;    // drawn as suspect, inside or on the rim
@@ -131,8 +162,8 @@ private:
     bit_grid confirmed_dots_, worked_dots_;  // a log's stations at their own positions
 };
 
-// A position as people write it: "52.52N 13.38O", "33.85S 151.21O",
-// hundredths of a degree, never a minus sign.
-std::string map_position_text(double north, double east);
+// A position as people write it: "52.52N 13.38O", "33.85S 151.21O" (in
+// English "13.38E"), hundredths of a degree, never a minus sign.
+std::string map_position_text(double north, double east, map_language language = map_language::german);
 
 }  // namespace divaviv

@@ -7,6 +7,9 @@ set -u
 bin=$(cd "$1" && pwd)
 source_dir=$2
 export WINEDEBUG=-all
+# The maps compared are German whatever the locale of the one who runs this:
+# C.UTF-8 names no language and keeps the UTF-8 that names beyond ASCII need.
+export LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer on a fresh prefix
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
