@@ -340,6 +340,25 @@ TEST_F(LogMap, SpeaksEnglishUnderAnEnglishLocale)
     }
 }
 
+// A log's legend rows, with every layer's beside them, all stand above the
+// list under the map, which the page moves down to make room.
+TEST_F(LogMap, TheLegendsRowsStandAboveTheList)
+{
+    ASSERT_EQ(run({"--import", "worked.adi", "JO62QM", "--country", "cty.dat", "--map", "log.svg", "--radius", "3000",
+                   "--time", "2027-01-03T15:30Z", "--grid"})
+                  .exit_status,
+              0);
+    const std::string svg = read_file(dir / "log.svg");
+    const chart_reading chart = read_chart(svg);
+    ASSERT_FALSE(chart.list.empty());
+    const std::string list = svg.substr(svg.find("<g class=\"list\""));
+    const double list_top = std::stod(testing_support::attribute(list.substr(list.find("<text")), "y"));
+    std::size_t rows = 0;
+    for (std::size_t at = 0; (at = svg.find("<text x=\"920\"", at + 1)) != std::string::npos; ++rows)
+        EXPECT_LT(std::stod(testing_support::attribute(svg.substr(at, 200), "y")) + 130, list_top);
+    EXPECT_GE(rows, 8u);  // two of the log's, beyond the rim, without room, three of the night side, the grid
+}
+
 // The map and the list asked for are written, each whole; a map that would
 // overwrite what is read or the list is refused before anything is
 // written; one that cannot be written is an error after the list.
