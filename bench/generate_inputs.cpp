@@ -380,6 +380,10 @@ void adif(unsigned long qsos, unsigned long station_count, std::uint64_t seed, c
         if (random.below(2) == 0)
             record += field("NAME", names[random.below(16)]);
         record += field("COUNTRY", home.country);
+        // Two QSOs in three confirmed, as a logger that fetches Logbook of the
+        // World confirmations has them; taken from the number, so that the
+        // rest of the log stays as it was.
+        record += field("LOTW_QSL_RCVD", i % 3 == 0 ? "N" : "Y");
         record += "<EOR>\r\n";
         out.put(record);
     }

@@ -5,6 +5,7 @@
 #include "file_descriptor.h"
 #include "geometry.h"
 #include "input_form.h"
+#include "list_map.h"
 #include "output_file.h"
 #include "text_reader.h"
 #include "text_writer.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace divaviv {
@@ -167,6 +169,23 @@ std::optional<std::string> no_log(input_form form)
     return std::nullopt;
 }
 
+bool lists_on_standard_output(const import_request& request) { return !request.output && !request.map; }
+
+// Whether --map and --output name one file that would be replaced: the
+// one of them that is there is asked, else the names are compared as
+// typed. What is written into as it is (a device, a FIFO, "-") takes both.
+bool one_file(const std::string& a, const std::string& b)
+{
+    if (a == "-" || b == "-" || common::is_written_straight(a) || common::is_written_straight(b))
+        return false;
+    for (const auto& [there, other] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
+        const common::file_descriptor file = common::open_file(there->c_str(), common::open_mode::read_stream);
+        if (file.is_open())
+            return common::same_file(file.get(), other->c_str());
+    }
+    return a == b;
+}
+
 // A file read by the import, with its name; closed where a file that may
 // be missing was not there.
 struct input_file {
@@ -180,12 +199,13 @@ bool kept_apart(const input_file& input, const import_request& request)
 {
     common::text_writer& errors = common::error_console();
     const std::string& name = input.name;
-    if (request.output && common::same_file(input.file.get(), request.output->c_str())) {
-        errors.put("Error: --output " + *request.output + " ist die gelesene Datei " + name +
-                   ", sie wuerde ueberschrieben\n");
-        return false;
-    }
-    if (!request.output && common::same_file(1, name.c_str())) {
+    for (const auto& [option, written] : {std::pair{"--output", &request.output}, std::pair{"--map", &request.map}})
+        if (*written && common::same_file(input.file.get(), (*written)->c_str())) {
+            errors.put(std::string("Error: ") + option + ' ' + **written + " ist die gelesene Datei " + name +
+                       ", sie wuerde ueberschrieben\n");
+            return false;
+        }
+    if (lists_on_standard_output(request) && common::same_file(1, name.c_str())) {
         errors.put("Error: die Standardausgabe ist " + name + " selbst, sie wuerde ueberschrieben\n");
         return false;
     }
@@ -248,32 +268,53 @@ std::optional<country_table> read_countries(const input_file& country, common::b
     return table;
 }
 
-// The list: the own locator's header, then the records.
-import_end write_list(const std::string& locator, const std::vector<std::string>& records,
-                      const std::optional<std::string>& output)
+// A product written by `put` into `name` as output_file.h writes it: a file
+// replaced only once it is complete, or a device or FIFO written straight;
+// what failed reported with its reason.
+template <typename Put>
+bool write_whole(const std::string& name, Put put)
 {
-    auto put = [&](common::text_writer& list) {
-        list.put("My QTH : " + locator + "\n");
-        for (const std::string& record : records)
-            list.put_line(record);
-    };
-    if (!output) {
-        put(common::console());
-        return import_end::written;  // a failed standard output is reported at the end
-    }
-    common::output_file file(*output);
+    common::output_file file(name);
     int error = file.error();
     if (file.is_open()) {
         common::fd_sink sink(file.get());
-        common::text_writer list(sink);
-        put(list);
-        if (list.flush() && file.commit())
-            return import_end::written;
+        common::text_writer out(sink);
+        if (put(out) && out.flush() && file.commit())
+            return true;
         error = sink.error() != 0 ? sink.error() : file.error();
     }
-    common::error_console().put("Error: " + *output + " konnte nicht geschrieben werden\n");
-    common::report_reason(*output, common::system_reason(error));
-    return import_end::failed;
+    common::error_console().put("Error: " + name + " konnte nicht geschrieben werden\n");
+    common::report_reason(name, common::system_reason(error));
+    return false;
+}
+
+// What the map draws: the records, each with its mark (a list's: none).
+struct drawn_stations {
+    const std::vector<std::string>& records;
+    std::vector<station_mark> marks;
+    map_options settings;
+};
+
+// The list, where it is asked for: the own locator's header, then the
+// records; then the map, where one is asked for.
+import_end write_results(const std::string& locator, const std::vector<std::string>& listed,
+                         const drawn_stations& drawn, const import_request& request)
+{
+    auto put = [&](common::text_writer& list) {
+        list.put("My QTH : " + locator + "\n");
+        for (const std::string& record : listed)
+            list.put_line(record);
+        return true;
+    };
+    if (lists_on_standard_output(request))
+        put(common::console());  // a failed standard output is reported at the end
+    else if (request.output && !write_whole(*request.output, put))
+        return import_end::failed;
+    if (request.map && !write_whole(*request.map, [&](common::text_writer& out) {
+            return write_list_map(locator, drawn.records, drawn.marks, drawn.settings, out);
+        }))
+        return import_end::failed;
+    return import_end::written;
 }
 
 // The stations of an ADIF log, placed by the country file where they have
@@ -320,7 +361,23 @@ import_end import_log(const input_file& log, common::replay_source& source, cons
     if (!request.locator)
         errors.put("Eigener Locator aus dem Log: " + locator + " (MY_GRIDSQUARE in " +
                    std::to_string(result.own_locator_qsos) + " von " + std::to_string(result.qsos.read) + " QSOs)\n");
-    return write_list(locator, result.records, request.output);
+    return write_results(locator, result.records, {result.records, result.marks, request.map_settings}, request);
+}
+
+// The award map's stations: every entity the award counts, at its entry,
+// marked by the log's selected QSOs, the worked ones named with their count.
+void award_stations(const import_result& needed, const country_table& countries, std::vector<std::string>& records,
+                    std::vector<station_mark>& marks)
+{
+    for (const entity_standing& standing : needed.entities) {
+        const country_entity& entry = countries.entities[standing.entry];
+        records.push_back(entry.record(standing.qsos > 0 ? entry.name + " (" + qsos_text(standing.qsos) + ")"
+                                                         : entry.name));
+        const qso_status status = standing.what == entity_standing::status::confirmed ? qso_status::confirmed
+                                  : standing.what == entity_standing::status::worked  ? qso_status::worked
+                                                                                      : qso_status::needed;
+        marks.push_back({.status = status, .entity = true});
+    }
 }
 
 // The entities of a country file, or those of them that a log still needs.
@@ -340,7 +397,7 @@ import_end import_countries(const input_file& country, common::replay_source& so
     if (entities.failed())
         return import_end::failed;
     if (!request.needed_log)
-        return write_list(*request.locator, entities.records, request.output);
+        return write_results(*request.locator, entities.records, {entities.records, {}, request.map_settings}, request);
     // A file that is no log, or holds no QSO, cannot be what --needed asks for.
     const std::optional<input_file> log = open_input(*request.needed_log, request);
     if (!log)
@@ -366,7 +423,12 @@ import_end import_countries(const input_file& country, common::replay_source& so
         report_read_reason(log->name, log_file);
         return import_end::failed;
     }
-    return write_list(*request.locator, needed.records, request.output);
+    std::vector<std::string> award;
+    std::vector<station_mark> marks;
+    award_stations(needed, countries, award, marks);
+    map_options settings = request.map_settings;
+    settings.dxcc_entities = countries.numbered;
+    return write_results(*request.locator, needed.records, {award, std::move(marks), settings}, request);
 }
 
 // Whether a LOCATOR typed on the command line is one that the list's
@@ -408,8 +470,13 @@ import_end import_station_list(const import_request& request, const common::stan
     }
     // The list is the product: it must not vanish into the null device, not
     // by a name of standard output either (/dev/stdout).
-    if (streams.output_was_closed && (!request.output || common::same_file(1, request.output->c_str()))) {
+    if (streams.output_was_closed &&
+        (lists_on_standard_output(request) || (request.output && common::same_file(1, request.output->c_str())))) {
         errors.put("Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\n");
+        return import_end::failed;
+    }
+    if (request.map && request.output && one_file(*request.map, *request.output)) {
+        errors.put("Error: --map und --output nennen dieselbe Datei " + *request.output + "\n");
         return import_end::failed;
     }
     const std::optional<input_file> input = open_input(request.file, request);

@@ -6,6 +6,7 @@
 
 #include "console.h"
 #include "log_stations.h"
+#include "station_map.h"
 
 #include <optional>
 #include <string>
@@ -23,9 +24,13 @@ struct import_request {
     std::string file;
     std::optional<std::string> locator;       // none: MY_GRIDSQUARE of the log
     std::optional<std::string> country_file;  // for a log; none: the default, where present
-    std::optional<std::string> output;        // none: standard output
+    std::optional<std::string> output;        // none: standard output, unless there is a map
     std::optional<std::string> needed_log;
     qso_selection selection;
+    // The map of the stations read, as the list would be drawn once
+    // converted, with what the log tells of each.
+    std::optional<std::string> map;
+    map_options map_settings;
 };
 
 // Done, or why not, as each step of the import says it: the step that meets
@@ -41,8 +46,10 @@ enum class import_end {
 };
 
 // The country file or the ADIF log whole, checked, then the station list on
-// standard output or into request.output; on any error nothing at all is
-// written there. Which of the two the file is, its start tells.
+// standard output or into request.output, and the map into request.map;
+// with a map and no request.output, no list at all. On an error found in
+// the files nothing at all is written; a list written stays where the map
+// then cannot be. Which of the two the file is, its start tells.
 import_end import_station_list(const import_request& request, const common::standard_streams& streams);
 
 }  // namespace divaviv

@@ -33,6 +33,7 @@ using namespace divaviv;
 
 int run_task(const run_options& options, const common::standard_streams& streams);
 import_request import_request_from(const run_options& options);
+map_options map_settings(const run_options& options);
 int import_status(import_end end);
 int convert(const run_options& options);
 int usage_error();
@@ -85,10 +86,13 @@ import_request import_request_from(const run_options& options)
         .file = std::string(names[0]),
         .locator = names.size() > 1 ? std::optional<std::string>(names[1]) : std::nullopt,
         .country_file = options.country_file,
-        // "-" is standard output, where the list goes without --output.
-        .output = options.output && *options.output != "-" ? options.output : std::nullopt,
+        // "-" is standard output, where the list goes without --output; with
+        // a map, where it goes only when asked, the name stays for it.
+        .output = options.output && (*options.output != "-" || options.map_name) ? options.output : std::nullopt,
         .needed_log = options.needed_log,
         .selection = {.bands = options.bands, .modes = options.modes, .confirmed = options.confirmed},
+        .map = options.map_name,
+        .map_settings = map_settings(options),
     };
 }
 
@@ -401,8 +405,8 @@ int convert(const run_options& options)
 
 // The usage lines after the message of a wrong call; nothing was touched.
 const char usage_lines[] = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\n"
-                           "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL]\n"
-                           "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]]\n";
+                           "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL] [--map KARTE]\n"
+                           "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]] [--map KARTE]\n";
 
 int usage_error()
 {
@@ -427,7 +431,9 @@ void usage(common::text_writer& console)
                 "                 eigenen Standort (SVG, Name wie angegeben; auch --map=KARTE;\n"
                 "                 - ist die Standardausgabe); ihre Woerter sind englisch,\n"
                 "                 wenn LC_ALL, LC_MESSAGES oder LANG (das erste gesetzte) mit\n"
-                "                 en beginnt\n"
+                "                 en beginnt; mit --import das Eingelesene, statt die Liste zu\n"
+                "                 schreiben: bestaetigt (gefuellt) oder nur gearbeitet (hohl),\n"
+                "                 Kreis am eigenen Standort, Raute nach der Laenderdatei\n"
                 "  --radius KM    die Karte nur bis KM vom eigenen Standort (100 bis 20015)\n"
                 "  --title TEXT   eine Titelzeile fuer die Karte, etwa das eigene Rufzeichen\n"
                 "  --time ZEIT    die Nachtseite der Erde zu dieser Zeit auf der Karte: UTC wie\n"
@@ -454,14 +460,17 @@ void usage(common::text_writer& console)
     for (const char* name : default_country_files)
         console.put(std::string("                 ") + name + "\n");
     console.put("  --output LISTE schreibt die Stationsliste in die Datei LISTE (sonst auf die\n"
-                "                 Standardausgabe), und erst wenn sie vollstaendig ist\n"
+                "                 Standardausgabe, mit --map gar nicht), und erst wenn sie\n"
+                "                 vollstaendig ist\n"
                 "KARTE und LISTE ersetzen eine Datei erst, wenn sie fertig sind, und nur, wenn\n"
                 "sie beschrieben werden darf; ein Geraet, eine FIFO, - und /dev/stdout werden\n"
                 "direkt beschrieben.\n"
                 "  --needed LOG.adi\n"
                 "                 mit --import LAENDERDATEI: nur die Laender, zu denen noch\n"
                 "                 kein QSO des Logs gehoert; mit den Nummern der cty.csv die\n"
-                "                 DXCC-Gebiete (ein QSO mit Sizilien zaehlt fuer Italien)\n"
+                "                 DXCC-Gebiete (ein QSO mit Sizilien zaehlt fuer Italien);\n"
+                "                 mit --map die Karte aller Gebiete: bestaetigt, gearbeitet\n"
+                "                 oder noch gesucht (Kreuz)\n"
                 "  AUSWAHL        nur die QSOs, fuer die alles Angegebene gilt; von mehreren\n"
                 "                 Baendern oder Betriebsarten genuegt eine:\n"
                 "  --band BAND    BAND, etwa 20m (--band 20m --band 40m: beide Baender)\n"
@@ -470,8 +479,7 @@ void usage(common::text_writer& console)
                 "                 oder V\n"
                 "  --help, -h     diese Hilfe\n"
                 "  --version      Programmversion\n"
-                "Beispiel: DIVAVIV --import log.adi --output LOG.DAT\n"
-                "          DIVAVIV LOG.DAT LOG.ERG --map log.svg\n"
+                "Beispiel: DIVAVIV --import log.adi --map log.svg\n"
                 "Warum eine Datei nicht ging, sagt danach eine Zeile \"Grund: DATEI: ...\" auf\n"
                 "der Standardfehlerausgabe.\n"
                 "Rueckgabewert: 0 fertig, 1 Datei nicht (vollstaendig) lesbar oder schreibbar,\n"

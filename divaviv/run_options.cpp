@@ -128,9 +128,10 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments, ut
         if (options.names.empty() || options.names.size() > 2)
             options.error = "Error: --import braucht eine Datei und den LOCATOR (bei einem Log mit "
                             "MY_GRIDSQUARE nur die Datei)\n";
-        else if (options.map_name || map_only_options || options.strict)
-            options.error = "Error: --import schreibt nur die Stationsliste; --map, --radius, --title, --time, "
-                            "--grid, --paper, --miles und --strict gelten fuer die Umrechnung\n";
+        else if (options.strict)
+            options.error = "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n";
+        else if (!options.map_name && map_only_options)
+            options.error = "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n";
     } else if (options.what == run_options::task::convert && import_options) {
         options.error = "Error: --country, --output, --needed, --band, --mode und --confirmed gelten nur mit --import\n";
     } else if (options.what == run_options::task::convert && !options.map_name && map_only_options) {

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The map writer over any own position, radius, title, layers (the night
 // side, the grid, a paper, the language and unit) and stations (tags of any
-// bytes, any coordinates, suspect or not): the document is well-formed XML
-// in UTF-8 and its size stays within a bound linear in the stations
-// labelled.
+// bytes, any coordinates, suspect or not, a list's or a log's with any
+// status and placement): the document is well-formed XML in UTF-8 and its
+// size stays within a bound linear in the stations labelled.
 //
 // Input: six bytes for the locator, one for the radius (0: the antipode),
 // one for the title's length, the title, then per station one byte for the
 // tag's length, the tag (also its name), two doubles (north, east), the
-// distance and bearing (two 16-bit numbers of any value) and a byte for
-// suspect.
+// distance and bearing (two 16-bit numbers of any value) and a byte: its
+// lowest bit for suspect, the next two the status, the one above them for
+// an entity.
 #include "fuzz_check.h"
 #include "fuzz_locator.h"
 #include "geometry.h"
@@ -193,7 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(&course, data + at + 16, sizeof course);
         divaviv::field_report report;
         report.problems[divaviv::itu_zone_field] = data[at + 20] & 1 ? divaviv::unreadable : 0;
-        chart.add({0, station, report, divaviv::latitude_terms_of(station.latitude), course});
+        const divaviv::station_mark mark{static_cast<divaviv::qso_status>(data[at + 20] >> 1 & 3),
+                                         (data[at + 20] & 8) != 0};
+        chart.add({0, station, report, divaviv::latitude_terms_of(station.latitude), course}, mark);
         at += 21;
         ++stations;
     }

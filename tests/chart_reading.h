@@ -7,6 +7,7 @@
 
 #include "label_font.h"
 #include "map_chart.h"
+#include "station_marks.h"
 #include "svg_paths.h"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ struct chart_reading {
         chart_circle at;
         std::string tooltip;  // one line per station
         bool suspect;
+        std::string classes;  // of its group: "dot", "dot confirmed entity"
     };
     struct list_entry {
         std::string tag;
@@ -141,16 +143,32 @@ inline chart_reading read_chart(const std::string& svg)
         divaviv::label_extent e = divaviv::label_ink_extent(text, label_font * units);
         chart.labels.push_back({text, {x + e.left, y - e.above, x + e.right, y + e.below}});
     }
-    for (const std::string& element : group_elements(svg, "<g class=\"dot\"", "path")) {
-        const auto pieces = path_pieces(attribute(element, "d"));
-        if (!pieces.empty())
-            chart.station_dots.push_back(
-                {{pieces[0].x * units, pieces[0].y * units, dot_radius * units}, element_text(element), false});
+    // Each kind of mark in a group of its own: a dot is a path a tenth of a
+    // pixel long, a ring a circle, the other shapes paths about their middle.
+    for (std::size_t k = 0; k < divaviv::mark_kinds; ++k) {
+        const auto kind = static_cast<divaviv::mark_kind>(k);
+        const std::string classes = divaviv::mark_classes(kind);
+        const std::string opening = "<g class=\"" + classes + '"';
+        const double radius = divaviv::mark_radius(kind) * units;
+        for (const std::string& element : group_elements(svg, opening, "path")) {
+            const auto pieces = path_pieces(attribute(element, "d"));
+            if (pieces.empty())
+                continue;
+            double left = pieces[0].x, right = left, top = pieces[0].y, bottom = top;
+            for (const auto& piece : pieces) {
+                left = std::min(left, piece.x), right = std::max(right, piece.x);
+                top = std::min(top, piece.y), bottom = std::max(bottom, piece.y);
+            }
+            const bool dot = pieces.size() == 2;
+            chart.station_dots.push_back({{(dot ? pieces[0].x : (left + right) / 2) * units,
+                                           (dot ? pieces[0].y : (top + bottom) / 2) * units, radius},
+                                          element_text(element), kind == divaviv::mark_kind::suspect, classes});
+        }
+        for (const std::string& element : group_elements(svg, opening, "circle"))
+            chart.station_dots.push_back({{std::stod(attribute(element, "cx")), std::stod(attribute(element, "cy")),
+                                           radius},
+                                          element_text(element), kind == divaviv::mark_kind::suspect, classes});
     }
-    for (const std::string& element : group_elements(svg, "<g class=\"dot suspect\"", "circle"))
-        chart.station_dots.push_back({{std::stod(attribute(element, "cx")), std::stod(attribute(element, "cy")),
-                                       (suspect_radius + suspect_stroke / 2) * units},
-                                      element_text(element), true});
     for (const auto& d : chart.station_dots)
         chart.dots.push_back(d.at);
     for (const auto& piece : path_pieces(path_data(svg, "class=\"rim\"")))

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 const std::string usage_lines = "Aufruf: DIVAVIV [OPTIONEN] [EINGABE [AUSGABE]]\r\n"
-                                "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL]\r\n"
-                                "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]]\r\n";
+                                "       DIVAVIV --import LOG.adi [LOCATOR] [--country LAENDERDATEI] [AUSWAHL] [--map KARTE]\r\n"
+                                "       DIVAVIV --import LAENDERDATEI LOCATOR [--needed LOG.adi [AUSWAHL]] [--map KARTE]\r\n";
 
 class DivavivOptions : public testing_support::program_test {
 protected:
@@ -95,7 +95,10 @@ TEST_F(DivavivOptions, TakesOptionsAnywhereBeforeTheirEnd)
         {{"--import", "a", "--band"}, 2, "Error: --band braucht ein Band (etwa 20m)\r\n", {}},
         {{"--import", "a", "--output", "--needed", "b"}, 2, "Error: --output braucht einen Dateinamen\r\n",
          {{"--needed", is_absent}}},
-        {{"--import", "a", "JO40HD", "--map", "x.svg"}, 2, "Error: --import schreibt nur die Stationsliste", {}},
+        {{"--import", "a", "JO40HD", "--map", "x.svg", "--strict"}, 2,
+         "Error: --strict gilt fuer die Umrechnung einer Stationsliste\r\n", {{"x.svg", is_absent}}},
+        {{"--import", "a", "--title", "x"}, 2,
+         "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\r\n", {}},
     };
     for (const auto& c : cases) {
         std::string line;

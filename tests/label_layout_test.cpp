@@ -8,6 +8,8 @@
 #include "label_layout.h"
 #include "label_layout_check.h"
 #include "map_chart.h"
+#include "station_map.h"
+#include "station_marks.h"
 #include "test_doubles.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +62,9 @@ struct station_list {
     }
 };
 
-station_list crowded(std::uint64_t seed, int stations, std::size_t labelled)
+// `radii`: the sizes of the dots, taken in turn (a log's map has marks of
+// several).
+station_list crowded(std::uint64_t seed, int stations, std::size_t labelled, const std::vector<double>& radii = {dot})
 {
     testing_support::random_bits random(seed);
     auto uniform = [&] { return static_cast<double>(random.next() >> 11) / 9007199254740992.0; };
@@ -85,7 +89,7 @@ station_list crowded(std::uint64_t seed, int stations, std::size_t labelled)
             x += centre_x;
             y += centre_y;
         }
-        list.dots.push_back({x, y, dot});
+        list.dots.push_back({x, y, radii[static_cast<std::size_t>(i) % radii.size()]});
         if (list.tags.size() < labelled) {
             std::string tag;
             if (random.below(3) == 0)
@@ -153,6 +157,26 @@ TEST(LabelLayout, CrowdedListsKeepEveryLabelClearAndUseEveryKindOfFit)
         EXPECT_GT(count.leader, 0u);
         EXPECT_GT(count.left_out, 0u);
     }
+}
+
+// The most stations a map labels, with marks of every size a log's map
+// draws, each label kept as far from its own as the largest needs.
+TEST(LabelLayout, AMapOfTheMostStationsWithEveryKindOfMarkKeepsEveryRule)
+{
+    std::vector<double> radii;
+    for (std::size_t k = 0; k < divaviv::mark_kinds; ++k)
+        radii.push_back(divaviv::mark_radius(static_cast<divaviv::mark_kind>(k)) * units);
+    const int most = static_cast<int>(divaviv::station_map::most_labels);
+    station_list list = crowded(5, most, static_cast<std::size_t>(most), radii);
+    label_layout_settings settings = map_settings();
+    settings.dot_radius = *std::max_element(radii.begin(), radii.end());
+    const auto requests = list.requests();
+    const auto placed = divaviv::place_labels(list.dots, requests, settings);
+    const testing_support::layout_check count = expect_clear(list.dots, requests, settings, placed);
+    std::cout << "  " << most << " dots and labels: " << count.beside << " beside, " << count.leader
+              << " on a leader, " << count.left_out << " left out\n";
+    EXPECT_GT(count.beside, 100u);
+    EXPECT_GT(count.leader, 100u);
 }
 
 // The placements' bits, folded (FNV-1a): what every machine must agree on.

@@ -32,6 +32,25 @@ std::vector<std::string> shown(const import_result& result)
     return lines;
 }
 
+// Each record's tag and mark: "DL1ABC confirmed", "JA worked entity".
+std::vector<std::string> marked(const import_result& result)
+{
+    std::vector<std::string> lines;
+    if (result.marks.size() != result.records.size())
+        return {"not one mark per record"};
+    for (std::size_t r = 0; r < result.records.size(); ++r) {
+        const station_mark mark = result.marks[r];
+        std::string line = result.records[r].substr(0, result.records[r].find(':'));
+        line += mark.status == qso_status::confirmed ? " confirmed"
+                : mark.status == qso_status::worked  ? " worked"
+                                                     : " other";
+        if (mark.entity)
+            line += " entity";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 std::vector<std::int64_t> counted(const qso_counts& q)
 {
     return {q.read, q.selected, q.own_position, q.by_country, q.not_placed};
@@ -43,6 +62,7 @@ void expect_same(const import_result& a, const import_result& b, std::size_t pie
     EXPECT_EQ(a.error.at, b.error.at) << "piece " << piece;
     EXPECT_EQ(a.error.what, b.error.what) << "piece " << piece;
     EXPECT_EQ(a.records, b.records) << "piece " << piece;
+    EXPECT_EQ(marked(a), marked(b)) << "piece " << piece;
     EXPECT_EQ(shown(a), shown(b)) << "piece " << piece;
     EXPECT_EQ(counted(a.qsos), counted(b.qsos)) << "piece " << piece;
     EXPECT_EQ(a.own_locator, b.own_locator) << "piece " << piece;
@@ -653,6 +673,40 @@ TEST(LogStations, SaysWhatTheLogHoldsWhereASelectionKeepsNothing)
     result = read(many.substr(0, many.find("<CALL:4>W1AW<BAND:4> 20m")), nullptr, {.bands = {"6m"}});
     EXPECT_EQ(result.contents.bands.seen.size(), contents_kept);
     EXPECT_FALSE(result.contents.bands.more);
+}
+
+// Each record is confirmed where a selected QSO of it is (R, requested, is
+// not), else worked. A station counts the QSOs at its position, a later one
+// too (DL1ABC's first QSO is not confirmed), and its call's QSOs without a
+// position (EA1XYZ's confirmed one on 80m has no grid); an entity the QSOs
+// of every call placed at it. The selection changes what is confirmed, and
+// where a call stands.
+TEST(LogStations, MarksEachRecordConfirmedOrWorkedByItsSelectedQsos)
+{
+    const struct {
+        qso_selection selection;
+        std::vector<std::string> marks;
+    } cases[] = {
+        {{},
+         {"DL1ABC confirmed", "EA1XYZ confirmed", "W1AW confirmed", "GM3ABC confirmed", "4X1AB worked",
+          "VK worked entity", "9A worked entity", "*IT9 worked entity", "JA confirmed entity",
+          "K confirmed entity"}},
+        {{.bands = {"20m"}},
+         {"DL1ABC confirmed", "EA1XYZ worked", "4X1AB worked", "9A worked entity", "JA confirmed entity",
+          "K confirmed entity"}},
+        {{.bands = {"40m"}},
+         {"DL1ABC worked", "W1AW confirmed", "GM3ABC confirmed", "VK worked entity", "*IT9 worked entity",
+          "JA worked entity"}},
+        {{.confirmed = true},
+         {"DL1ABC confirmed", "W1AW confirmed", "GM3ABC confirmed", "EA confirmed entity", "JA confirmed entity",
+          "K confirmed entity"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.selection.bands) + (c.selection.confirmed ? " confirmed" : ""));
+        const import_result result = read(fixture("worked_and_confirmed.adi"), countries(), c.selection);
+        EXPECT_FALSE(result.failed());
+        EXPECT_EQ(marked(result), c.marks);
+    }
 }
 
 TEST(LogStations, TakesTheOwnLocatorMostQsosCarry)

@@ -108,7 +108,7 @@ TEST(MapLayers, HasNoGermanWordOnAnEnglishMap)
         std::string list;
     } maps[] = {
         {{"--paper", "a4", "--time", "2027-06-21T18:00Z", "--grid", "--miles"}, testing_support::dense_list(400, 5)},
-        {{"--grid"}, testing_support::dense_list(1100, 6) + "X:bad:1:41,7:10:2\r\n"},
+        {{"--grid"}, testing_support::dense_list(20'100, 6) + "X:bad:1:41,7:10:2\r\n"},
     };
     std::set<std::string> seen;
     for (const auto& m : maps) {

@@ -115,6 +115,31 @@ TEST_F(DivavivMapLayout, DenseListsHaveNoOverlaps)
     }
 }
 
+// A log's map, its marks of every size among them: no label on another, on
+// a mark or on the marker, and every station named once.
+TEST_F(DivavivMapLayout, ALogsMapHasNoOverlaps)
+{
+    const fs::path data = fs::path(SOURCE_DIR) / "tests" / "data";
+    write_file(dir / "cty.dat", read_file(data / "country" / "cty.dat"));
+    write_file(dir / "log.adi", read_file(data / "adif" / "worked.adi"));
+    ASSERT_EQ(run({"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "L.DAT"}).exit_status, 0);
+    ASSERT_EQ(run({"L.DAT", "L.ERG"}).exit_status, 0);
+    for (const char* radius : {"", "3000"}) {
+        SCOPED_TRACE(radius);
+        std::vector<std::string> arguments{"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--map", "log.svg"};
+        if (*radius)
+            arguments.insert(arguments.end(), {"--radius", radius});
+        ASSERT_EQ(run(arguments).exit_status, 0);
+        const chart_reading chart = read_chart(read_file(dir / "log.svg"));
+        EXPECT_GT(chart.labels.size(), 50u);
+        expect_no_overlap(chart);
+        if (!*radius) {
+            EXPECT_EQ(testing_support::naming_faults(chart, testing_support::first_words(read_file(dir / "L.ERG"))),
+                      "");
+        }
+    }
+}
+
 // Every European entity of the country file within 3000 km of JO62QM has
 // its label on a map to that radius, or shares a labelled dot (1A and HV, in
 // Rome, are a pixel apart there) and is listed.

@@ -387,4 +387,104 @@ TEST_F(MapRender, TheLabelsOfACrowdedMapDoNotTouch)
     skip_if_missing(chromium_missing);
 }
 
+// The document drawn `scale` times as large: its width and height, not its
+// view box.
+std::string scaled(const std::string& svg, int scale)
+{
+    const std::size_t root = svg.find("<svg");
+    const std::string head = svg.substr(root, 300);
+    std::string out = svg;
+    for (const char* name : {"width", "height"}) {
+        const std::string old_value = testing_support::attribute(head, name);
+        const std::size_t at = out.find(std::string(" ") + name + "=\"" + old_value + '"', root);
+        out.replace(at, old_value.size() + std::string(name).size() + 4,
+                    std::string(" ") + name + "=\"" + std::to_string(std::stoi(old_value) * scale) + '"');
+    }
+    return out;
+}
+
+// How light a pixel is in grey, as print without colour gives it (0 black, 255 white).
+double grey(pixel p) { return 0.299 * p.red + 0.587 * p.green + 0.114 * p.blue; }
+
+// A log's marks tell their status in grey, not by colour alone: the middle
+// of a confirmed station's dot is dark, of a station only worked light (a
+// ring); an entity's diamond is dark inside where confirmed and light where
+// only worked; the cross of an entity still needed is dark in its middle
+// and light between its arms. The log's map and the award map, drawn four
+// times as large, so that every sample lies well inside a mark.
+TEST_F(MapRender, TheMarksOfALogTellTheirStatusInGrey)
+{
+    const fs::path data = fs::path(SOURCE_DIR) / "tests" / "data";
+    write_file(dir / "cty.dat", read_file(data / "country" / "cty.dat"));
+    write_file(dir / "cty.csv", read_file(data / "country" / "cty.csv"));
+    write_file(dir / "log.adi", read_file(data / "adif" / "worked_and_confirmed.adi"));
+    ASSERT_EQ(run({"--import", "log.adi", "--country", "cty.dat", "--map", "log.svg"}).exit_status, 0);
+    ASSERT_EQ(run({"--import", "cty.csv", "JO62QM", "--needed", "log.adi", "--map", "award.svg"}).exit_status, 0);
+    const testing_support::chart_reading chart = testing_support::read_chart(read_file(dir / "log.svg"));
+    const testing_support::chart_reading award = testing_support::read_chart(read_file(dir / "award.svg"));
+    constexpr int scale = 4;
+    write_file(dir / "log-large.svg", scaled(read_file(dir / "log.svg"), scale));
+    write_file(dir / "award-large.svg", scaled(read_file(dir / "award.svg"), scale));
+    // Where a mark is dark or light in grey: its middle, and two pixels of
+    // the chart along x, inside an entity's diamond.
+    const struct {
+        const char* classes;
+        bool dark_middle, dark_inside;
+    } looks[] = {
+        {"dot confirmed", true, true},
+        {"dot worked", false, false},
+        {"dot confirmed entity", true, true},
+        {"dot worked entity", false, false},
+        {"dot needed entity", true, false},
+    };
+    constexpr std::size_t kinds = std::size(looks);
+    bool chromium_missing = false;
+    for (const renderer* with : {&rsvg, &chromium}) {
+        SCOPED_TRACE(with->name);
+        picture log_picture, award_picture;
+        if (!render(*with, dir / "log-large.svg", log_picture) || !render(*with, dir / "award-large.svg", award_picture)) {
+            if (with == &rsvg)
+                GTEST_SKIP() << "needs rsvg-convert (librsvg2-bin) and pngtopnm (netpbm)";
+            chromium_missing = true;
+            continue;
+        }
+        // Each mark alone: another's ink no nearer than two pixels beyond
+        // both, and three pixels from the range rings (2500 km apart on these
+        // maps to the antipode) and the spokes.
+        auto alone = [](const testing_support::chart_reading& on, const testing_support::chart_reading::station_dot& d) {
+            for (const auto& other : on.station_dots)
+                if (&other != &d &&
+                    std::hypot(other.at.x - d.at.x, other.at.y - d.at.y) < other.at.radius + d.at.radius + 2 * units)
+                    return false;
+            const double ring = 2500 / divaviv::chart::half_circumference_km * divaviv::chart::rim;
+            const double dx = d.at.x / units - divaviv::chart::centre.x, dy = d.at.y / units - divaviv::chart::centre.y;
+            const double r = std::hypot(dx, dy), off_ring = std::fmod(r, ring);
+            const double bearing = std::atan2(dx, -dy), spoke = std::numbers::pi / 6;
+            const double off_spoke = r * std::abs(std::sin(bearing - std::round(bearing / spoke) * spoke));
+            return std::min(off_ring, ring - off_ring) > 3 && off_spoke > 3;
+        };
+        std::size_t seen[kinds] = {};
+        for (const auto& [shown, p] : {std::pair{&chart, &log_picture}, std::pair{&award, &award_picture}})
+        for (const auto& dot : shown->station_dots)
+            for (std::size_t k = 0; k < kinds; ++k) {
+                if (dot.classes != looks[k].classes || !alone(*shown, dot))
+                    continue;
+                SCOPED_TRACE(dot.tooltip);
+                ++seen[k];
+                const double x = dot.at.x / units * scale, y = dot.at.y / units * scale;
+                const double middle = grey(p->at(x, y));
+                EXPECT_EQ(middle < 128, looks[k].dark_middle) << dot.classes << ": " << middle;
+                EXPECT_TRUE(middle < 128 || middle > 200) << middle;
+                if (dot.classes.ends_with("entity"))
+                    for (double dx : {-2.0, 2.0}) {
+                        const double inside = grey(p->at(x + dx * scale, y));
+                        EXPECT_EQ(inside < 128, looks[k].dark_inside) << dot.classes << ": " << inside;
+                    }
+            }
+        for (std::size_t k = 0; k < kinds; ++k)
+            EXPECT_GT(seen[k], 0u) << looks[k].classes;
+    }
+    skip_if_missing(chromium_missing);
+}
+
 }  // namespace

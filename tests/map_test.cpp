@@ -211,11 +211,12 @@ TEST_F(DivavivMap, ManyStationsGiveOneDotPerPixelAndNoLabels)
     for (int i = 0; i < 600; ++i)
         places.push_back(std::to_string(random.below(17'800) / 100.0 - 89) + ':' +
                          std::to_string(random.below(36'000) / 100.0 - 180));
-    for (int i = 0; i < 3000; ++i) {
+    const std::size_t many = divaviv::station_map::most_labels + 1000;
+    for (std::size_t i = 0; i < many; ++i) {
         list += 'T';
         list += std::to_string(i);
         list += ":N:1:";
-        list += places[static_cast<std::size_t>(i) % places.size()];
+        list += places[i % places.size()];
         list += ":2\r\n";
     }
     write_file(dir / "VUR.DAT", list);

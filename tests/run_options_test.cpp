@@ -50,6 +50,13 @@ TEST(RunOptions, TakesEachOptionsValue)
     EXPECT_EQ(several.modes, (std::vector<std::string>{"FT8", "ft4"}));
     EXPECT_TRUE(log.confirmed);
     EXPECT_EQ(parsed({"--import", "cty.dat", "JO62QM", "--needed", "log.adi"}).needed_log, "log.adi");
+    // The map of what is read, in one command.
+    const run_options mapped = parsed({"--map=log.svg", "--import", "log.adi", "--radius", "3000", "--title", "DL0XYZ"});
+    EXPECT_EQ(mapped.error, "");
+    EXPECT_EQ(mapped.what, run_options::task::import);
+    EXPECT_EQ(mapped.map_name, "log.svg");
+    EXPECT_EQ(mapped.map_radius_km, 3000);
+    EXPECT_EQ(mapped.map_title, "DL0XYZ");
 
     const run_options layers = parsed({"--map", "k.svg", "--time", "2027-06-21T18:00Z", "--grid", "--paper=letter-landscape",
                                        "--miles"});
@@ -87,9 +94,6 @@ TEST(RunOptions, RefusesWhatCannotBeDone)
         {{"--map", "m", "--time"}, "Error: --time braucht eine Zeit in UTC wie 2027-01-03T18:00Z (1950 bis 2100) oder now\n"},
         {{"--map", "m", "--paper", "a5"}, "Error: --paper braucht a4, a3, letter oder tabloid, auch mit -landscape\n"},
         {{"--map", "m", "--paper=A4"}, "Error: --paper braucht a4, a3, letter oder tabloid, auch mit -landscape\n"},
-        {{"--import", "cty.dat", "JO62QM", "--grid"},
-         "Error: --import schreibt nur die Stationsliste; --map, --radius, --title, --time, --grid, --paper, --miles "
-         "und --strict gelten fuer die Umrechnung\n"},
         {{"--map", "m", "--radius", "99.9"}, "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
         {{"--map", "m", "--radius", "20015.5"}, "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
         {{"--map", "m", "--radius", "3000km"}, "Error: --radius braucht eine Zahl von 100 bis 20015\n"},
@@ -106,9 +110,13 @@ TEST(RunOptions, RefusesWhatCannotBeDone)
         {{"--import", "log.adi", "--mode="}, "Error: --mode braucht eine Betriebsart (etwa FT8)\n"},
         {{"--import", "log.adi", "--needed"}, "Error: --needed braucht ein ADIF-Log\n"},
         {{"--import", "log.adi", "--country"}, "Error: --country braucht den Namen der Laenderdatei\n"},
-        {{"--import", "cty.dat", "JO62QM", "--strict"},
-         "Error: --import schreibt nur die Stationsliste; --map, --radius, --title, --time, --grid, --paper, --miles "
-         "und --strict gelten fuer die Umrechnung\n"},
+        {{"--import", "cty.dat", "JO62QM", "--strict"}, "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n"},
+        {{"--import", "log.adi", "--map", "m", "--strict"},
+         "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n"},
+        // The map's options go with --map, on the import's map too.
+        {{"--import", "log.adi", "--radius", "500"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--import", "log.adi", "--title", "x", "--output", "L.DAT"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
+        {{"--import", "cty.dat", "JO62QM", "--grid"}, "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n"},
         {{"--mapp", "m"}, "Error: unbekannte Option --mapp\n"},
     };
     for (const auto& c : cases) {

@@ -10,11 +10,15 @@
 #include "map_chart.h"
 #include "station_map.h"
 #include "test_doubles.h"
+#include "svg_paths.h"
 #include "text_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,16 +32,24 @@ struct listed_station {
     std::string tag, name;
     double north, east;
     bool suspect = false;
+    station_mark mark{};  // a log's
 };
+
+constexpr station_mark confirmed{qso_status::confirmed, false}, worked{qso_status::worked, false};
+constexpr station_mark confirmed_entity{qso_status::confirmed, true}, worked_entity{qso_status::worked, true};
+constexpr station_mark needed_entity{qso_status::needed, true};
 
 // The map of `stations` from `locator`, as the conversion hands them over:
 // each with its course from the own position.
-std::string draw(const char* locator, const std::vector<listed_station>& stations, double radius_km = 0)
+std::string draw(const char* locator, const std::vector<listed_station>& stations, double radius_km = 0,
+                 bool dxcc_entities = false, map_language language = map_language::german)
 {
     locator_position own;
     EXPECT_TRUE(parse_locator(locator, own));
     map_options options;
     options.radius_km = radius_km;
+    options.dxcc_entities = dxcc_entities;
+    options.language = language;
     station_map chart(own, locator, options);
     const great_circle_origin origin = make_origin(own.latitude, own.longitude);
     for (const listed_station& s : stations) {
@@ -48,7 +60,7 @@ std::string draw(const char* locator, const std::vector<listed_station>& station
         record.longitude = s.east;
         field_report report;
         report.problems[latitude_field] = s.suspect ? partly_read : 0;
-        chart.add({0, record, report, latitude_terms_of(s.north), course_to(origin, s.north, s.east)});
+        chart.add({0, record, report, latitude_terms_of(s.north), course_to(origin, s.north, s.east)}, s.mark);
     }
     common::memory_sink sink;
     {
@@ -304,13 +316,226 @@ TEST(StationMap, ThePartsCarryClassesAndADenseMapNoTooltips)
         EXPECT_NE(svg.find(part), std::string::npos) << part;
     testing_support::random_bits random(4);
     std::vector<listed_station> many;
-    for (int i = 0; i < 1200; ++i)
-        many.push_back({numbered('T', i), "N", random.below(17'000) / 100.0 - 85,
+    for (std::size_t i = 0; i < station_map::most_labels + 200; ++i)
+        many.push_back({numbered('T', static_cast<int>(i)), "N", random.below(17'000) / 100.0 - 85,
                         random.below(36'000) / 100.0 - 180});
     const std::string dense = draw("JO62QM", many);
     EXPECT_EQ(dense.find("<title>", dense.find("</title>")), std::string::npos);
     EXPECT_EQ(dense.find("class=\"list\""), std::string::npos);
     EXPECT_NE(dense.find("<path class=\"dot\""), std::string::npos);
+}
+
+// The text of the legend's row that ends with `end`, or nothing.
+std::string legend_row(const std::string& svg, const std::string& end)
+{
+    const std::size_t at = svg.find(end + "</text>");
+    return at == std::string::npos ? "" : testing_support::unescaped(svg.substr(svg.rfind('>', at) + 1, at + end.size() - svg.rfind('>', at) - 1));
+}
+
+// A log's stations: each in the group of its kind, which names its status
+// and whether the country file placed it, its tooltip saying how it went;
+// the legend counts each status of each placement. A list's two groups and
+// its row of doubtful stations are left out where nothing is in them.
+TEST(StationMap, MarksALogsStationsByStatusAndWhatPlacedThem)
+{
+    const std::vector<listed_station> stations{
+        {"DL1ABC", "Berlin", 52.5, 13.4, false, confirmed}, {"EA1XYZ", "", 43.4, -3.5, false, worked},
+        {"W1AW", "Newington", 41.7, -72.7, false, confirmed},
+        {"JA", "Japan (2 Rufzeichen, 2 QSOs)", 36.4, 138.4, false, confirmed_entity},
+        {"VK", "Australia (1 Rufzeichen, 1 QSO)", -23.7, 132.3, false, worked_entity}};
+    const std::string svg = draw("JO62QM", stations);
+    const chart_reading chart = testing_support::read_chart(svg);
+    EXPECT_EQ(testing_support::naming_faults(chart, tags_of(stations)), "");
+    const char* const classes[] = {"dot confirmed", "dot worked", "dot confirmed", "dot confirmed entity",
+                                   "dot worked entity"};
+    const char* const words[] = {", best\xC3\xA4tigt", ", nur gearbeitet", ", best\xC3\xA4tigt", ", best\xC3\xA4tigt",
+                                 ", nur gearbeitet"};
+    locator_position own;
+    ASSERT_TRUE(parse_locator("JO62QM", own));
+    const azimuthal_projection projection(own.latitude, own.longitude, chart::centre, chart::rim);
+    ASSERT_EQ(chart.station_dots.size(), stations.size());
+    for (std::size_t i = 0; i < stations.size(); ++i) {
+        const listed_station& s = stations[i];
+        SCOPED_TRACE(s.tag);
+        const auto dot = std::find_if(chart.station_dots.begin(), chart.station_dots.end(),
+                                      [&s](const auto& d) {
+                                          return d.tooltip.starts_with(s.tag + ' ') || d.tooltip.starts_with(s.tag + ':');
+                                      });
+        ASSERT_NE(dot, chart.station_dots.end());
+        EXPECT_EQ(dot->classes, classes[i]);
+        EXPECT_TRUE(dot->tooltip.ends_with(words[i])) << dot->tooltip;
+        const map_point at = projection.place(s.north, s.east).point;
+        EXPECT_NEAR(dot->at.x / chart::units, at.x, 0.06);
+        EXPECT_NEAR(dot->at.y / chart::units, at.y, 0.06);
+    }
+    EXPECT_EQ(legend_row(svg, "(LAT/LON, GRIDSQUARE)"),
+              "2 best\xC3\xA4tigt, 1 nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)");
+    EXPECT_EQ(legend_row(svg, "(Rufzeichen ohne Standort)"),
+              "1 best\xC3\xA4tigt, 1 nur gearbeitet: Gebiete nach der L\xC3\xA4nderdatei (Rufzeichen ohne Standort)");
+    for (const char* absent : {"<g class=\"dot\"", "<g class=\"dot suspect\"", "Lage fraglich", "noch gesucht",
+                               "Punkt mit Kennung"})
+        EXPECT_EQ(svg.find(absent), std::string::npos) << absent;
+
+    // A log with positions only has no row for entities; one of only
+    // entities, the three statuses of an award, none for stations.
+    const std::string own_only = draw("JO62QM", {stations[0], stations[1]});
+    EXPECT_EQ(legend_row(own_only, "(Rufzeichen ohne Standort)"), "");
+    EXPECT_NE(legend_row(own_only, "(LAT/LON, GRIDSQUARE)"), "");
+    const std::string award = draw("JO62QM", {stations[3], stations[4], {"1S", "Spratly Islands", 9.9, 114.2, false,
+                                                                         needed_entity}});
+    EXPECT_EQ(legend_row(award, "(LAT/LON, GRIDSQUARE)"), "");
+    EXPECT_EQ(legend_row(award, "nach der L\xC3\xA4nderdatei"),
+              "1 best\xC3\xA4tigt, 1 nur gearbeitet, 1 noch gesucht: Gebiete nach der L\xC3\xA4nderdatei");
+    EXPECT_NE(award.find("<g class=\"dot needed entity\""), std::string::npos);
+}
+
+// The legend's rows on the left end well before the scale's rows on the
+// right begin, with counts as long as a log's can be, for the stations and
+// the entities of a log, an award's three statuses, and a station list.
+TEST(StationMap, TheLegendsRowsStayClearOfTheScale)
+{
+    std::vector<listed_station> stations;
+    testing_support::random_bits random(5);
+    const station_mark marks[] = {confirmed, worked, confirmed_entity, worked_entity, needed_entity};
+    for (int i = 0; i < 111'111; ++i)
+        stations.push_back({"T", "", random.below(17'000) / 100.0 - 85, random.below(36'000) / 100.0 - 180, false,
+                            marks[i % 5]});
+    const std::string award = draw("JO62QM", stations, 20000, true);
+    const std::string award_english = draw("JO62QM", stations, 20000, true, map_language::english);
+    for (auto& s : stations)
+        if (s.mark.status == qso_status::needed)
+            s.mark = worked_entity;
+    const std::string log = draw("JO62QM", stations, 20000);
+    const std::string log_english = draw("JO62QM", stations, 20000, false, map_language::english);
+    stations.resize(3000);
+    for (auto& s : stations)
+        s.mark = {};
+    for (const std::string& svg :
+         {award, award_english, log, log_english, draw("JO62QM", stations), draw("JO62QM", stations, 3000)}) {
+        std::map<double, double> left_end, right_start;  // by baseline
+        for (std::size_t at = 0; (at = svg.find("<text", at + 1)) != std::string::npos;) {
+            const std::string element = svg.substr(at, svg.find("</text>", at) + 7 - at);
+            if (testing_support::attribute(element, "font-size") != "130")
+                continue;
+            const double x = std::stod(testing_support::attribute(element, "x")) / chart::units;
+            const double y = std::stod(testing_support::attribute(element, "y")) / chart::units;
+            if (y < chart::centre.y + chart::rim)
+                continue;  // the subtitle
+            const double width = label_text_width(testing_support::element_text(element), 13);
+            if (element.find("text-anchor=\"end\"") != std::string::npos)
+                right_start[y] = x - width;
+            else
+                left_end[y] = x + width;
+        }
+        ASSERT_GE(left_end.size(), 3u);
+        ASSERT_EQ(right_start.size(), 3u);
+        for (const auto& [y, end] : left_end) {
+            if (right_start.count(y)) {
+                EXPECT_LT(end + 20, right_start[y]) << "row at " << y;
+            }
+        }
+    }
+}
+
+// Stations a pixel apart share a dot only where their marks are alike, so
+// that a confirmed station never hides one only worked, nor a worked entity
+// one still needed.
+TEST(StationMap, SharesADotOnlyAmongStationsMarkedAlike)
+{
+    const std::vector<listed_station> stations{
+        {"DL1A", "", 52.5, 13.4, false, confirmed}, {"DL1B", "", 52.5, 13.4, false, confirmed},
+        {"DL1C", "", 52.5, 13.4, false, worked},    {"HV", "", 41.9, 12.45, false, needed_entity},
+        {"1A", "", 41.9, 12.45, false, worked_entity}};
+    const chart_reading chart = testing_support::read_chart(draw("JO62QM", stations));
+    EXPECT_EQ(testing_support::naming_faults(chart, tags_of(stations)), "");
+    std::multiset<std::string> dots;
+    for (const auto& d : chart.station_dots)
+        dots.insert(d.classes + ": " + std::to_string(testing_support::first_words(d.tooltip).size()));
+    EXPECT_EQ(dots, (std::multiset<std::string>{"dot confirmed: 2", "dot worked: 1", "dot needed entity: 1",
+                                                "dot worked entity: 1"}));
+}
+
+// Beyond the stations that are labelled, a pixel shows the best status
+// among its stations; the entities stay marks of their own, with tooltips.
+TEST(StationMap, ADenseLogMapKeepsTheStatus)
+{
+    std::vector<listed_station> stations;
+    testing_support::random_bits random(9);
+    for (std::size_t i = 0; i <= station_map::most_labels; ++i)
+        stations.push_back({numbered('T', static_cast<int>(i)), "", random.below(17'000) / 100.0 - 85,
+                            random.below(36'000) / 100.0 - 180, false, i % 3 == 0 ? confirmed : worked});
+    // One pixel with both, one with a worked station only.
+    stations.push_back({"BOTH1", "", 10, 10, false, worked});
+    stations.push_back({"BOTH2", "", 10, 10, false, confirmed});
+    stations.push_back({"ONLY", "", -10, -10, false, worked});
+    stations.push_back({"JA", "Japan", 36.4, 138.4, false, confirmed_entity});
+    const std::string svg = draw("JO62QM", stations);
+    auto pixels = [&svg](const char* classes) {
+        std::set<std::pair<long, long>> at;
+        for (const auto& piece :
+             testing_support::path_pieces(testing_support::path_data(svg, std::string("<path class=\"") + classes + '"')))
+            if (piece.command == 'M')
+                at.insert({std::lround(piece.x * chart::units), std::lround(piece.y * chart::units)});
+        return at;
+    };
+    const auto worked_pixels = pixels("dot worked"), confirmed_pixels = pixels("dot confirmed");
+    EXPECT_GT(worked_pixels.size(), station_map::most_labels / 2);
+    EXPECT_GT(confirmed_pixels.size(), station_map::most_labels / 4);
+    for (const auto& p : confirmed_pixels)
+        EXPECT_EQ(worked_pixels.count(p), 0u);
+    locator_position own;
+    ASSERT_TRUE(parse_locator("JO62QM", own));
+    const azimuthal_projection projection(own.latitude, own.longitude, chart::centre, chart::rim);
+    auto pixel_of = [&projection](double north, double east) {
+        const map_point at = projection.place(north, east).point;
+        // The middle of the pixel, as the density drawing puts it.
+        const double left = chart::centre.x - chart::rim - 1, top = chart::centre.y - chart::rim - 1;
+        return std::pair{std::lround((std::floor(at.x - left) + left + 0.5) * chart::units),
+                         std::lround((std::floor(at.y - top) + top + 0.5) * chart::units)};
+    };
+    EXPECT_EQ(confirmed_pixels.count(pixel_of(10, 10)), 1u);
+    EXPECT_EQ(worked_pixels.count(pixel_of(10, 10)), 0u);
+    EXPECT_EQ(worked_pixels.count(pixel_of(-10, -10)), 1u);
+    const chart_reading chart = testing_support::read_chart(svg);
+    ASSERT_EQ(chart.station_dots.size(), 1u);
+    EXPECT_EQ(chart.station_dots[0].classes, "dot confirmed entity");
+    EXPECT_TRUE(chart.station_dots[0].tooltip.starts_with("JA Japan: ")) << chart.station_dots[0].tooltip;
+    EXPECT_EQ(chart.labels.size(), 0u);
+    const std::uint64_t confirmed_count = (station_map::most_labels / 3 + 1) + 1;
+    EXPECT_EQ(legend_row(svg, "(LAT/LON, GRIDSQUARE)"),
+              std::to_string(confirmed_count) + " best\xC3\xA4tigt, " +
+                  std::to_string(station_map::most_labels + 1 + 3 - confirmed_count) +
+                  " nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)");
+}
+
+// A log of more than a thousand stations (a year of FT8 from one station
+// has about 1,300) is labelled where there is room: up to 20,000, every
+// station has its tooltip and is labelled or counted without room, and the
+// list names the nearest 400; one more, and the map is the density drawing.
+TEST(StationMap, LabelsUpToTheMostStationsEachWithItsTooltip)
+{
+    std::vector<listed_station> stations;
+    testing_support::random_bits random(11);
+    for (std::size_t i = 0; i < 20'000; ++i)
+        stations.push_back({numbered('T', static_cast<int>(i)), "", random.below(17'000) / 100.0 - 85,
+                            random.below(36'000) / 100.0 - 180, false, i % 2 ? confirmed : worked});
+    const chart_reading chart = testing_support::read_chart(draw("JO62QM", stations));
+    std::multiset<std::string> in_tooltips;
+    for (const auto& dot : chart.station_dots)
+        for (const std::string& tag : testing_support::first_words(dot.tooltip))
+            in_tooltips.insert(tag.back() == ':' ? tag.substr(0, tag.size() - 1) : tag);
+    EXPECT_EQ(in_tooltips, tags_of(stations));
+    EXPECT_GT(chart.labels.size(), 100u);
+    // A shared dot's label names its first station; the others count as without room.
+    EXPECT_EQ(chart.labels.size() + chart.without_room, stations.size());
+    EXPECT_EQ(chart.list.size(), station_map::most_listed);
+    EXPECT_TRUE(chart.list_end.starts_with("und " + std::to_string(chart.without_room - station_map::most_listed)))
+        << chart.list_end;
+
+    stations.push_back({"ONE_MORE", "", 10, 10, false, worked});
+    const std::string dense = draw("JO62QM", stations);
+    EXPECT_EQ(testing_support::read_chart(dense).station_dots.size(), 0u);
+    EXPECT_NE(dense.find("<path class=\"dot worked\""), std::string::npos);
 }
 
 // The placements' bytes folded (FNV-1a).

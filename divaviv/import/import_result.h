@@ -4,6 +4,8 @@
 // its own words.
 #pragma once
 
+#include "station_mark.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -72,6 +74,9 @@ struct import_result {
     import_error error;
     // "tag:name:CQ zone:latitude:longitude:ITU zone", east-positive, in order.
     std::vector<std::string> records;
+    // A log's: how each record's QSOs went and what placed it, one per
+    // record; none from a country file.
+    std::vector<station_mark> marks;
     std::vector<import_finding> findings;  // the first findings_kept, in file order
     std::int64_t findings_not_kept = 0;    // and how many more there were
     qso_counts qsos;

@@ -10,7 +10,6 @@
 #include <iterator>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace divaviv {
@@ -133,6 +132,8 @@ bool confirmed(const adif_qso& qso)
     return confirmed_by(qso[adif_field::qsl_rcvd]) || confirmed_by(qso[adif_field::lotw_qsl_rcvd]) ||
            confirmed_by(qso[adif_field::eqsl_qsl_rcvd]);
 }
+
+qso_status status_of(bool confirmed) { return confirmed ? qso_status::confirmed : qso_status::worked; }
 
 bool says_any(const adif_value& field, const std::vector<std::string>& wanted)
 {
@@ -333,11 +334,15 @@ private:
     struct at_entity {
         std::size_t entity = 0;
         std::int64_t qsos = 0, by_number = 0;
+        bool confirmed = false;  // one of them
     };
     struct call_state {
         std::optional<call_entity> entity;  // by the call alone
         bool own_position = false;  // in any QSO
         std::int64_t qsos_without_position = 0;  // selected and not left out for a fault of their own
+        // One of those is confirmed: so is every station of the call, as
+        // the QSO may have been with any of them.
+        bool confirmed_without_position = false;
         // Those placed by the country file, for as long as the call may have
         // no position: at `placed.entity`, the call's own entity where it has
         // one, and where a DXCC field put them elsewhere, at each such entity.
@@ -349,7 +354,7 @@ private:
     };
 
     void place(const adif_qso& qso);
-    void place_by_country(const adif_qso& qso, call_state& state, const char* no_position);
+    void place_by_country(const adif_qso& qso, call_state& state, const char* no_position, bool qso_confirmed);
     call_state& state_of(const std::string& tag)
     {
         auto [entry, first] = calls_.try_emplace(tag);
@@ -376,7 +381,9 @@ private:
     }
 
     std::unordered_map<std::string, call_state> calls_;
-    std::unordered_set<std::string> stations_;  // call and position of every record
+    // Call and position of every record, and its number.
+    std::unordered_map<std::string, std::size_t> stations_;
+    std::vector<const call_state*> record_calls_;  // the call of each record (the map's nodes stay put)
     struct locator_count {
         std::int64_t qsos = 0;
         std::int64_t first = 0;  // the QSO that carried it first
@@ -424,16 +431,21 @@ void station_pass::place(const adif_qso& qso)
     }
 
     const std::string tag = common::upper_cased(call);
+    const bool qso_confirmed = confirmed(qso);
     if (!located)
-        return place_by_country(qso, state_of(tag), no_position);
+        return place_by_country(qso, state_of(tag), no_position, qso_confirmed);
 
     // One station per call and position as written; the first QSO there
-    // gives its name and zones. (The call's state is looked up only then:
-    // most QSOs are of a station seen before.)
+    // gives its name and zones, any confirms it. (The call's state is
+    // looked up only then: most QSOs are of a station seen before.)
     ++with_position_;
     const std::string latitude = four_decimals(north), longitude = four_decimals(east);
-    if (!stations_.insert(tag + ':' + latitude + ':' + longitude).second)
+    const auto [station, first] = stations_.try_emplace(tag + ':' + latitude + ':' + longitude, result_.records.size());
+    if (!first) {
+        if (qso_confirmed)
+            result_.marks[station->second].status = qso_status::confirmed;
         return;
+    }
     call_state& state = state_of(tag);
     state.own_position = true;
     const std::optional<call_entity> qso_entity = entity(state.entity);
@@ -448,13 +460,17 @@ void station_pass::place(const adif_qso& qso)
     const int itu_zone = itu.value_or(qso_entity ? qso_entity->itu_zone : 0);
     result_.records.push_back(tag + ':' + name + ':' + std::to_string(cq_zone) + ':' + latitude + ':' + longitude +
                               ':' + std::to_string(itu_zone));
+    result_.marks.push_back({.status = status_of(qso_confirmed), .entity = false});
+    record_calls_.push_back(&state);
 }
 
 // A QSO without a position: at its entity, unless the call has a position
 // in another QSO; what has no entity waits with its finding.
-void station_pass::place_by_country(const adif_qso& qso, call_state& state, const char* no_position)
+void station_pass::place_by_country(const adif_qso& qso, call_state& state, const char* no_position,
+                                    bool qso_confirmed)
 {
     ++state.qsos_without_position;
+    state.confirmed_without_position = state.confirmed_without_position || qso_confirmed;
     if (!countries_)
         return note(qso.number, shown_value(qso[adif_field::call]), no_position);
     if (const std::optional<call_entity> found = entity(state.entity)) {
@@ -466,6 +482,7 @@ void station_pass::place_by_country(const adif_qso& qso, call_state& state, cons
         }
         ++at->qsos;
         at->by_number += number_decides();
+        at->confirmed = at->confirmed || qso_confirmed;
     } else if (state.held.size() < findings_kept) {
         state.held.push_back({qso.number, shown_value(qso[adif_field::call]), no_position + std::string(why_no_entity())});
     } else {
@@ -490,6 +507,7 @@ import_result station_pass::finish(const import_error& error)
     // The calls without a position of their own: at their entities, or unplaced with their findings.
     struct placed {
         std::int64_t calls = 0, qsos = 0;
+        bool confirmed = false;
     };
     std::vector<placed> by_entity(countries_ ? countries_->entities.size() : 0);
     std::vector<import_finding> findings = std::move(result_.findings);
@@ -497,6 +515,9 @@ import_result station_pass::finish(const import_error& error)
     qso_counts& counts = result_.qsos;
     counts.not_placed = left_out_;
     counts.own_position = with_position_;
+    for (std::size_t r = 0; r < record_calls_.size(); ++r)
+        if (record_calls_[r]->confirmed_without_position)
+            result_.marks[r].status = qso_status::confirmed;
     for (auto& [call, state] : calls_) {
         if (state.own_position) {
             counts.own_position += state.qsos_without_position;
@@ -508,6 +529,7 @@ import_result station_pass::finish(const import_error& error)
                 return;
             ++by_entity[at.entity].calls;
             by_entity[at.entity].qsos += at.qsos;
+            by_entity[at.entity].confirmed = by_entity[at.entity].confirmed || at.confirmed;
             counts.by_country += at.qsos;
             counts.by_number += at.by_number;
             unplaced -= at.qsos;
@@ -524,6 +546,7 @@ import_result station_pass::finish(const import_error& error)
             result_.records.push_back(entity.record(entity.name + " (" + std::to_string(by_entity[e].calls) +
                                                     " Rufzeichen, " + std::to_string(by_entity[e].qsos) +
                                                     (by_entity[e].qsos == 1 ? " QSO)" : " QSOs)")));
+            result_.marks.push_back({.status = status_of(by_entity[e].confirmed), .entity = true});
         }
 
     // Every QSO's findings in file order, its notes on the record before its position.

@@ -24,6 +24,10 @@
 // QSOs)"). What stays unplaced draws a finding, as does a DXCC field that
 // cannot be read, and once each number the file does not know; without a
 // country file every QSO without a position draws one.
+//
+// Each record is marked (station_mark.h) confirmed where a selected QSO of
+// it is, else worked: a station by the QSOs at its position and those of
+// its call without one, an entity by the QSOs placed at it.
 #pragma once
 
 #include "adif_log.h"

@@ -41,6 +41,16 @@ constexpr std::array<map_wording, static_cast<std::size_t>(map_word::count_of_wo
     {"Locator-Felder (20\xC2\xB0 \xC3\x97 10\xC2\xB0) und Gro\xC3\x9F" "felder (2\xC2\xB0 \xC3\x97 1\xC2\xB0)",
      "Locator fields (20\xC2\xB0 \xC3\x97 10\xC2\xB0) and squares (2\xC2\xB0 \xC3\x97 1\xC2\xB0)"},
     {"Ma\xC3\x9F" "stab entlang der Radien: {}", "Scale along the radii: {}"},
+    {", best\xC3\xA4tigt", ", confirmed"},
+    {", nur gearbeitet", ", worked only"},
+    {", noch gesucht", ", still needed"},
+    {"{} best\xC3\xA4tigt, {} nur gearbeitet", "{} confirmed, {} worked only"},
+    {", {} noch gesucht", ", {} still needed"},
+    {": Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)", ": stations at their own positions (LAT/LON, GRIDSQUARE)"},
+    {": Gebiete nach der L\xC3\xA4nderdatei (Rufzeichen ohne Standort)",
+     ": entities placed by the country file (calls without a position)"},
+    {": Gebiete nach der L\xC3\xA4nderdatei", ": entities at the country file's positions"},
+    {": DXCC-Gebiete nach der L\xC3\xA4nderdatei", ": DXCC entities at the country file's positions"},
 }};
 
 }  // namespace

@@ -34,6 +34,11 @@ enum class map_word {
     night, twilight, terminator_at, subsolar,
     grid_fields, grid_squares,
     scale,
+    // A log's stations: each status in its tooltip, the counts of each in
+    // the legend, and what placed them.
+    tooltip_confirmed, tooltip_worked, tooltip_needed,
+    status_counts, needed_count,
+    own_position_stations, log_entities, award_entities, award_dxcc_entities,
     count_of_words
 };
 

@@ -5,6 +5,7 @@
 #include "label_layout.h"
 #include "land_outline.h"
 #include "map_layers.h"
+#include "station_marks.h"
 #include "station_text.h"
 #include "svg_path.h"
 #include "text_basics.h"
@@ -34,9 +35,9 @@ constexpr double bearing_label_radius = rim + 19;
 constexpr double ring_label_font = 9;
 constexpr double legend_top = 1062, legend_row = 19, legend_font = 13;
 constexpr double mark_x = 80;  // the middle of a legend row's mark
+constexpr double legend_mark_step = 10;  // between the marks of one legend row
 
 constexpr const char* dot_colour = "#c0392b";
-constexpr const char* suspect_colour = "#e67e22";
 
 constexpr std::size_t rim_bins = 3600;  // tenths of a degree of bearing
 
@@ -137,6 +138,7 @@ std::string count_text(std::uint64_t count, std::string_view one, std::string_vi
 struct station_map::shared_dot {
     std::vector<std::size_t> members;  // into labelled_, nearest first
     bool suspect = true;               // all of them
+    station_mark mark;                 // of every one of them
     placed_label label{};
     std::string text;                  // the first's tag, and "+N" for the others
 };
@@ -189,10 +191,12 @@ station_map::station_map(const locator_position& own, std::string_view locator_a
 {
     dots_.bits.resize((grid_size_ * grid_size_ + 63) / 64);
     suspect_dots_.bits.resize(dots_.bits.size());
+    confirmed_dots_.bits.resize(dots_.bits.size());
+    worked_dots_.bits.resize(dots_.bits.size());
     rim_marks_.bits.resize(rim_bins / 64 + 1);
 }
 
-void station_map::add(const converted_record& converted)
+void station_map::add(const converted_record& converted, station_mark mark)
 {
     const station_record& record = converted.record;
     const great_circle_course& course = converted.course;
@@ -202,6 +206,7 @@ void station_map::add(const converted_record& converted)
         return;  // a list's numbers never are; nothing to draw
     const azimuthal_projection::placed placed = projection_.place(record.latitude, record.longitude, converted.latitude);
     suspect_ += suspect;
+    ++marked_[static_cast<std::size_t>(mark.status)][mark.entity];
     if (!full_ && placed.angle > projection_.rim_angle()) {
         // Beyond the radius: a mark on the rim at its bearing.
         ++beyond_;
@@ -217,16 +222,32 @@ void station_map::add(const converted_record& converted)
     const double left = centre.x - rim - 1, top = centre.y - rim - 1, last = static_cast<double>(grid_size_ - 1);
     auto column = static_cast<std::size_t>(std::clamp(placed.point.x - left, 0.0, last));
     auto row = static_cast<std::size_t>(std::clamp(placed.point.y - top, 0.0, last));
-    (suspect ? suspect_dots_ : dots_).set(row * grid_size_ + column);
-    if (++on_disc_ <= most_labels) {
-        const std::string utf8 = station_text_as_utf8(record.name);
-        std::string name(common::cut_utf8(utf8, longest_name));
-        if (name.size() < utf8.size())
-            name += ellipsis;
-        labelled_.push_back({placed.point, placed.angle, label_text(record.tag, longest_tag), name, course, suspect});
+    // A log's entities are drawn as marks of their own, also among the
+    // density's dots; the others by status, each pixel in the best.
+    if (!mark.entity) {
+        bit_grid& grid = suspect                                   ? suspect_dots_
+                         : mark.status == qso_status::unknown   ? dots_
+                         : mark.status == qso_status::confirmed ? confirmed_dots_
+                                                                : worked_dots_;
+        grid.set(row * grid_size_ + column);
     }
-    else if (!labelled_.empty())
+    // What is drawn one by one is kept: the stations while there are few
+    // enough to label, a log's entities always.
+    const bool labelled_still = ++on_disc_ <= most_labels;
+    if (!labelled_still && !labelled_.empty())
         std::vector<station>().swap(labelled_);
+    if (!labelled_still && !mark.entity)
+        return;
+    const std::string utf8 = station_text_as_utf8(record.name);
+    std::string name(common::cut_utf8(utf8, longest_name));
+    if (name.size() < utf8.size())
+        name += ellipsis;
+    station shown{placed.point, placed.angle, label_text(record.tag, longest_tag), std::move(name), course, suspect,
+                  mark};
+    if (mark.entity)
+        entities_.push_back(shown);
+    if (labelled_still)
+        labelled_.push_back(std::move(shown));
 }
 
 double station_map::ring_step_km() const
@@ -261,7 +282,9 @@ bool station_map::squares() const { return options_.grid && !full_ && projection
 // The rows write_legend writes on the left, and write_layer_legend.
 std::size_t station_map::legend_rows() const
 {
-    return 3 + (full_ ? 0 : 1) + (options_.time ? 3 : 0) + (options_.grid ? 1 : 0);
+    // The marks' rows, a list's two or a log's, then the labels' row.
+    const std::size_t marks = shows_log() ? log_legend_rows() + (suspect_ > 0 ? 1 : 0) : 2;
+    return marks + 1 + (full_ ? 0 : 1) + (options_.time ? 3 : 0) + (options_.grid ? 1 : 0);
 }
 
 // Four rows fit above the list's place on the page as it has always been;
@@ -343,7 +366,7 @@ void station_map::write_grid_labels(common::text_writer& out, const placement& p
     // Clear of every station's label, dot and leader, the frame's figures
     // and the sun's mark.
     grid_obstacles obstacles;
-    const label_layout_settings settings = label_settings();
+    const label_layout_settings settings = label_settings(placed.dots);
     obstacles.boxes = settings.reserved;
     obstacles.circles.push_back(settings.marker);
     if (labelled()) {
@@ -436,7 +459,7 @@ station_map::placement station_map::place_stations() const
     std::vector<label_request> requests;
     for (std::size_t k = 0; k < placed.dots.size(); ++k)
         requests.push_back({dots[k].x, dots[k].y, placed.dots[k].text});
-    const std::vector<placed_label> labels = place_labels(dots, requests, label_settings());
+    const std::vector<placed_label> labels = place_labels(dots, requests, label_settings(placed.dots));
     for (std::size_t k = 0; k < placed.dots.size(); ++k)
         placed.dots[k].label = labels[k];
     choose_listed(placed);
@@ -452,12 +475,14 @@ std::vector<station_map::shared_dot> station_map::shared_dots() const
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(),
                      [this](std::size_t a, std::size_t b) { return labelled_[a].angle < labelled_[b].angle; });
-    // Stations within a pixel of a dot's first station share its dot: the
+    // Stations within a pixel of a dot's first station share its dot where
+    // they are marked alike, so that no status hides under another: the
     // dots by the pixel their first station lies in.
     std::vector<shared_dot> dots;
     std::map<std::pair<long, long>, std::vector<std::size_t>> dots_in_pixel;
     for (std::size_t i : order) {
         const map_point at = labelled_[i].at;
+        const station_mark mark = labelled_[i].mark;
         const long column = std::lround(std::floor(at.x)), row = std::lround(std::floor(at.y));
         std::size_t shared = SIZE_MAX;
         for (long dy = -1; dy <= 1; ++dy)
@@ -467,13 +492,15 @@ std::vector<station_map::shared_dot> station_map::shared_dots() const
                     continue;
                 for (std::size_t d : found->second) {
                     const map_point first = labelled_[dots[d].members.front()].at;
-                    if (std::hypot(first.x - at.x, first.y - at.y) < 1)
+                    if (std::hypot(first.x - at.x, first.y - at.y) < 1 && dots[d].mark.status == mark.status &&
+                        dots[d].mark.entity == mark.entity)
                         shared = std::min(shared, d);
                 }
             }
         if (shared == SIZE_MAX) {
             shared = dots.size();
             dots.emplace_back();
+            dots.back().mark = mark;
             dots_in_pixel[{column, row}].push_back(shared);
         }
         dots[shared].members.push_back(i);
@@ -493,7 +520,7 @@ std::vector<layout_circle> station_map::label_obstacle_dots(const std::vector<sh
     for (const shared_dot& d : shared) {
         const station& first = labelled_[d.members.front()];
         dots.push_back({first.at.x * chart::units, first.at.y * chart::units,
-                        (d.suspect ? suspect_radius + suspect_stroke / 2 : dot_radius) * chart::units});
+                        mark_radius(kind_of(d.mark, d.suspect)) * chart::units});
     }
     for (std::size_t bin = 0; bin < rim_bins; ++bin)
         if (rim_marks_.test(bin)) {
@@ -505,11 +532,15 @@ std::vector<layout_circle> station_map::label_obstacle_dots(const std::vector<sh
     return dots;
 }
 
-label_layout_settings station_map::label_settings() const
+label_layout_settings station_map::label_settings(const std::vector<shared_dot>& shared) const
 {
     label_layout_settings settings{};
     settings.font_size = label_font * chart::units;
-    settings.dot_radius = (suspect_radius + suspect_stroke / 2) * chart::units;
+    // Every label keeps as far from its dot as the largest mark needs.
+    double largest = mark_radius(mark_kind::suspect);
+    for (const shared_dot& d : shared)
+        largest = std::max(largest, mark_radius(kind_of(d.mark, d.suspect)));
+    settings.dot_radius = largest * chart::units;
     settings.leader_width = leader_width * chart::units;
     settings.canvas = units_box(centre.x - rim, centre.y - rim, centre.x + rim, centre.y + rim);
     settings.marker = {centre.x * chart::units, centre.y * chart::units,
@@ -599,11 +630,40 @@ void station_map::lay_out_list(placement& placed) const
     placed.page_height = list_top() + list_row * static_cast<double>(lines + 1) + 12;
 }
 
+namespace {
+
+// The order the marks are drawn in, each kind over those before: the
+// best status over the others, what is still needed over all of them,
+// and doubt over everything.
+constexpr mark_kind drawing_order[] = {mark_kind::listed,           mark_kind::worked,
+                                       mark_kind::worked_entity,    mark_kind::confirmed,
+                                       mark_kind::confirmed_entity, mark_kind::needed_entity,
+                                       mark_kind::suspect};
+
+}  // namespace
+
+// How a log's station went, for its tooltip.
+std::string_view station_map::status_words(qso_status status) const
+{
+    switch (status) {
+    case qso_status::unknown:
+        break;
+    case qso_status::needed:
+        return say(map_word::tooltip_needed);
+    case qso_status::worked:
+        return say(map_word::tooltip_worked);
+    case qso_status::confirmed:
+        return say(map_word::tooltip_confirmed);
+    }
+    return "";
+}
+
 // A station as its tooltip names it.
 std::string station_map::tooltip_line(const station& s) const
 {
     return xml_text(s.tag) + (s.name.empty() ? "" : ' ' + xml_utf8(s.name)) + ": " + station_distance(s) + ", " +
-           degrees(s.course.bearing) + (s.suspect ? std::string(say(map_word::tooltip_suspect)) : "");
+           degrees(s.course.bearing) + std::string(status_words(s.mark.status)) +
+           (s.suspect ? std::string(say(map_word::tooltip_suspect)) : "");
 }
 
 void station_map::write_stations(common::text_writer& out, const placement& placed) const
@@ -613,9 +673,13 @@ void station_map::write_stations(common::text_writer& out, const placement& plac
     out.put(circle(centre, marker_radius,
                    " fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"" + number(marker_stroke) + "\""));
     write_rim_marks(out);
+    if (!labelled() && shows_log()) {
+        write_dense_log(out);
+        return;
+    }
     if (!labelled()) {
-        write_dense_dots(out, dots_, dot_colour, "dot");
-        write_dense_dots(out, suspect_dots_, suspect_colour, "dot suspect");
+        write_dense_dots(out, dots_, dense_colour(mark_kind::listed), "dot");
+        write_dense_dots(out, suspect_dots_, dense_colour(mark_kind::suspect), "dot suspect");
         return;
     }
     // The leaders under the dots, the labels over them.
@@ -655,26 +719,21 @@ std::string station_map::tooltip(const shared_dot& dot) const
 
 void station_map::write_dots(common::text_writer& out, const placement& placed) const
 {
-    // Each dot with its tooltip, naming every station it stands for: the
-    // plain ones as strokes a tenth of a pixel long with round ends, the
-    // suspect ones as orange rings.
-    out.put(std::string("<g class=\"dot\" fill=\"none\" stroke=\"") + dot_colour + "\" stroke-width=\"" +
-            number(2 * dot_radius) + "\" stroke-linecap=\"round\">\n");
-    for (const shared_dot& d : placed.dots)
-        if (!d.suspect) {
-            const map_point at = labelled_[d.members.front()].at;
-            out.put("<path d=\"M" + number(at.x) + ' ' + number(at.y) + "h1\">" + tooltip(d) + "</path>\n");
-        }
-    out.put("</g>\n");
-    out.put(std::string("<g class=\"dot suspect\" fill=\"#ffffff\" stroke=\"") + suspect_colour +
-            "\" stroke-width=\"" + number(suspect_stroke) + "\">\n");
-    for (const shared_dot& d : placed.dots)
-        if (d.suspect) {
-            const map_point at = labelled_[d.members.front()].at;
-            out.put("<circle cx=\"" + number(at.x) + "\" cy=\"" + number(at.y) + "\" r=\"" + number(suspect_radius) +
-                    "\">" + tooltip(d) + "</circle>\n");
-        }
-    out.put("</g>\n");
+    // Each dot with its tooltip, naming every station it stands for, in a
+    // group for each kind of mark. A station list's map has its two groups
+    // always; a log's only those it uses.
+    const bool log = shows_log();
+    for (mark_kind kind : drawing_order) {
+        std::string group;
+        for (const shared_dot& d : placed.dots)
+            if (kind_of(d.mark, d.suspect) == kind)
+                group += mark_element(kind, labelled_[d.members.front()].at, tooltip(d));
+        if (group.empty() && (log || (kind != mark_kind::listed && kind != mark_kind::suspect)))
+            continue;
+        out.put(mark_group(kind) + '\n');
+        out.put(group);
+        out.put("</g>\n");
+    }
 }
 
 void station_map::write_labels(common::text_writer& out, const placement& placed) const
@@ -745,6 +804,29 @@ void station_map::write_dense_dots(common::text_writer& out, const bit_grid& gri
         out.put_plain(row_text);
     }
     out.put("\"/>\n");
+}
+
+void station_map::write_dense_log(common::text_writer& out) const
+{
+    // Each pixel in the best status among its stations; the entities, few,
+    // as marks of their own over them, with their tooltips.
+    bit_grid worked_only = worked_dots_;
+    for (std::size_t w = 0; w < worked_only.bits.size(); ++w)
+        worked_only.bits[w] &= ~confirmed_dots_.bits[w];
+    write_dense_dots(out, worked_only, dense_colour(mark_kind::worked), mark_classes(mark_kind::worked));
+    write_dense_dots(out, confirmed_dots_, dense_colour(mark_kind::confirmed), mark_classes(mark_kind::confirmed));
+    if (suspect_ > 0)
+        write_dense_dots(out, suspect_dots_, dense_colour(mark_kind::suspect), mark_classes(mark_kind::suspect));
+    for (mark_kind kind : drawing_order) {
+        std::string group;
+        for (const station& e : entities_)
+            if (kind_of(e.mark, e.suspect) == kind)
+                group += mark_element(kind, e.at,
+                                      "<title>" + tooltip_line(e) +
+                                          "</title>");
+        if (!group.empty())
+            out.put(mark_group(kind) + '\n' + group + "</g>\n");
+    }
 }
 
 void station_map::write_rim_marks(common::text_writer& out) const
@@ -838,15 +920,18 @@ void station_map::write_legend(common::text_writer& out, const placement& placed
     // What the marks mean on the left, a row each, the mark before its text.
     const map_language language = options_.language;
     legend_column marks(out, 92, " fill=\"#1f2d3a\"");
-    // Those beyond the rim have a row of their own below.
-    marks.row(circle({mark_x, marks.baseline() - 4}, dot_radius, std::string(" fill=\"") + dot_colour + "\""),
-              count_text(stations_ - beyond_, say(map_word::station), say(map_word::stations)) +
-                  (labelled() ? std::string(say(map_word::dot_with_tag)) : ""));
-    marks.row(circle({mark_x, marks.baseline() - 4}, suspect_radius,
-                     std::string(" fill=\"#ffffff\" stroke=\"") + suspect_colour + "\" stroke-width=\"" +
-                         number(suspect_stroke) + "\""),
-              count_text(suspect_, say(map_word::station), say(map_word::stations)) +
-                  std::string(say(map_word::suspect_stations)));
+    if (shows_log()) {
+        write_log_legend(marks);
+    } else {
+        // Those beyond the rim have a row of their own below.
+        marks.row(legend_mark(mark_kind::listed, {mark_x, marks.baseline() - 4}),
+                  count_text(stations_ - beyond_, say(map_word::station), say(map_word::stations)) +
+                      (labelled() ? std::string(say(map_word::dot_with_tag)) : ""));
+    }
+    if (!shows_log() || suspect_ > 0)
+        marks.row(legend_mark(mark_kind::suspect, {mark_x, marks.baseline() - 4}),
+                  count_text(suspect_, say(map_word::station), say(map_word::stations)) +
+                      std::string(say(map_word::suspect_stations)));
     if (!full_)
         marks.row("<path stroke=\"" + std::string(dot_colour) + "\" stroke-width=\"" + number(rim_mark_width) +
                       "\" d=\"M" + number(mark_x) + ' ' + number(marks.baseline() - 8) + "v" +
@@ -897,6 +982,66 @@ void station_map::write_layer_legend(legend_column& marks) const
                       number(mark_x - 6) + ' ' + number(marks.baseline() - 4) + "h120M" + number(mark_x) + ' ' +
                       number(marks.baseline() - 10) + "v120\"/>\n",
                   std::string(say(squares() ? map_word::grid_squares : map_word::grid_fields)));
+}
+
+bool station_map::shows_log() const
+{
+    for (std::size_t status = 1; status < qso_statuses; ++status)
+        if (marked_[status][0] + marked_[status][1] > 0)
+            return true;
+    return false;
+}
+
+std::uint64_t station_map::marked(bool entity) const
+{
+    std::uint64_t n = 0;
+    for (const auto& by_status : marked_)
+        n += by_status[entity];
+    return n;
+}
+
+std::size_t station_map::log_legend_rows() const { return (marked(false) > 0) + (marked(true) > 0); }
+
+void station_map::write_log_legend(legend_column& marks) const
+{
+    // A row for the stations at their own positions and one for the
+    // entities, where the map has them: their marks before the counts of
+    // each status, in the same order.
+    auto row = [&marks](std::initializer_list<mark_kind> kinds, double dense_radius, const std::string& text) {
+        std::string shown;
+        double x = mark_x - legend_mark_step * static_cast<double>(kinds.size() - 1);
+        for (mark_kind kind : kinds) {
+            const map_point at{x, marks.baseline() - 4};
+            shown += dense_radius > 0 ? circle(at, dense_radius, std::string(" fill=\"") + dense_colour(kind) + '"')
+                                      : legend_mark(kind, at);
+            x += legend_mark_step;
+        }
+        marks.row(shown, text);
+    };
+    // "3 bestaetigt, 1 nur gearbeitet", and how many are needed where the row counts them.
+    auto counts = [this](bool entity, bool needed) {
+        auto of = [this, entity](qso_status status) {
+            return std::to_string(marked_[static_cast<std::size_t>(status)][entity]);
+        };
+        std::string text = map_words(options_.language, map_word::status_counts,
+                                     {of(qso_status::confirmed), of(qso_status::worked)});
+        if (needed)
+            text += map_words(options_.language, map_word::needed_count, {of(qso_status::needed)});
+        return text;
+    };
+    const bool needed = marked_[static_cast<std::size_t>(qso_status::needed)][1] > 0;
+    if (marked(false) > 0)
+        row({mark_kind::confirmed, mark_kind::worked}, labelled() ? 0 : dense_dot_radius,
+            counts(false, false) + std::string(say(map_word::own_position_stations)));
+    if (marked(true) == 0)
+        return;
+    if (needed)
+        row({mark_kind::confirmed_entity, mark_kind::worked_entity, mark_kind::needed_entity}, 0,
+            counts(true, true) +
+                std::string(say(options_.dxcc_entities ? map_word::award_dxcc_entities : map_word::award_entities)));
+    else
+        row({mark_kind::confirmed_entity, mark_kind::worked_entity}, 0,
+            counts(true, false) + std::string(say(map_word::log_entities)));
 }
 
 }  // namespace divaviv
