@@ -353,7 +353,18 @@ private:
         std::int64_t held_not_kept = 0;
     };
 
+    struct qso_zones {
+        std::optional<int> cq, itu;  // none where the QSO gives none
+    };
+    struct qso_position {
+        double north = 0, east = 0;
+        const char* missing = nullptr;  // why the QSO has no position; null where it has one
+    };
     void place(const adif_qso& qso);
+    std::optional<qso_zones> checked_fields(const adif_qso& qso);
+    static qso_position position_of(const adif_qso& qso);
+    void place_at_position(const adif_qso& qso, const std::string& tag, const qso_zones& zones, const qso_position& at,
+                           bool qso_confirmed);
     void place_by_country(const adif_qso& qso, call_state& state, const char* no_position, bool qso_confirmed);
     call_state& state_of(const std::string& tag)
     {
@@ -393,53 +404,81 @@ private:
     std::int64_t with_position_ = 0;  // selected QSOs with a position of their own
 };
 
-void station_pass::place(const adif_qso& qso)
+// The fields a QSO's station takes, checked: its zones, or nothing where a
+// fault of its own leaves the QSO out (noted here).
+std::optional<station_pass::qso_zones> station_pass::checked_fields(const adif_qso& qso)
 {
     for (adif_field f : station_fields)
-        if (qso[f].too_long)
-            return left_out(qso, std::string(adif_field_name(f)) + " laenger als " + std::to_string(adif_value_limit) +
-                                     " Bytes");
-    const std::string_view call = trimmed(qso[adif_field::call].data);
-    if (const char* fault = call_fault(call))
-        return left_out(qso, fault);
-    std::optional<int> cq, itu;
-    if (!adif_zone(qso[adif_field::cqz], 40, cq))
-        return left_out(qso, "CQZ nicht lesbar");
-    if (!adif_zone(qso[adif_field::ituz], 90, itu))
-        return left_out(qso, "ITUZ nicht lesbar");
-
-    double north = 0, east = 0;
-    const char* no_position = nullptr;
-    const adif_value &lat = qso[adif_field::lat], &lon = qso[adif_field::lon], &grid = qso[adif_field::gridsquare];
-    bool located = lat.present && lon.present && adif_degrees(lat.data, 'N', 'S', 90.0, north) &&
-                   adif_degrees(lon.data, 'E', 'W', 180.0, east);
-    if (!located && grid.present) {
-        // An extension that is no locator leaves the square it extends.
-        std::string_view square = trimmed(grid.data);
-        char longer[10];
-        std::size_t size = square.copy(longer, sizeof longer);
-        if (square.size() == 8 && qso[adif_field::gridsquare_ext].present)
-            size += trimmed(qso[adif_field::gridsquare_ext].data).copy(longer + size, sizeof longer - size);
-        locator_position centre;
-        located = parse_locator(std::string_view(longer, size), centre) || parse_locator(square, centre);
-        east = centre.longitude;
-        north = centre.latitude;
-        if (!located)
-            no_position = square.size() == 2 ? "GRIDSQUARE mit 2 Zeichen zu grob" : "GRIDSQUARE ist kein Locator";
-    } else if (!located) {
-        no_position = lat.present || lon.present ? "LAT/LON nicht lesbar" : "kein Standort (LAT/LON, GRIDSQUARE)";
+        if (qso[f].too_long) {
+            left_out(qso, std::string(adif_field_name(f)) + " laenger als " + std::to_string(adif_value_limit) + " Bytes");
+            return std::nullopt;
+        }
+    if (const char* fault = call_fault(trimmed(qso[adif_field::call].data))) {
+        left_out(qso, fault);
+        return std::nullopt;
     }
+    qso_zones zones;
+    if (!adif_zone(qso[adif_field::cqz], 40, zones.cq)) {
+        left_out(qso, "CQZ nicht lesbar");
+        return std::nullopt;
+    }
+    if (!adif_zone(qso[adif_field::ituz], 90, zones.itu)) {
+        left_out(qso, "ITUZ nicht lesbar");
+        return std::nullopt;
+    }
+    return zones;
+}
 
-    const std::string tag = common::upper_cased(call);
+void station_pass::place(const adif_qso& qso)
+{
+    const std::optional<qso_zones> zones = checked_fields(qso);
+    if (!zones)
+        return;
+    const qso_position at = position_of(qso);
+    const std::string tag = common::upper_cased(trimmed(qso[adif_field::call].data));
     const bool qso_confirmed = confirmed(qso);
-    if (!located)
-        return place_by_country(qso, state_of(tag), no_position, qso_confirmed);
+    if (at.missing)
+        return place_by_country(qso, state_of(tag), at.missing, qso_confirmed);
+    place_at_position(qso, tag, *zones, at, qso_confirmed);
+}
 
-    // One station per call and position as written; the first QSO there
-    // gives its name and zones, any confirms it. (The call's state is
-    // looked up only then: most QSOs are of a station seen before.)
+// Where a QSO puts its station: LAT and LON where both can be read, else the
+// centre of GRIDSQUARE; where neither, why not.
+station_pass::qso_position station_pass::position_of(const adif_qso& qso)
+{
+    qso_position at;
+    const adif_value &lat = qso[adif_field::lat], &lon = qso[adif_field::lon], &grid = qso[adif_field::gridsquare];
+    if (lat.present && lon.present && adif_degrees(lat.data, 'N', 'S', 90.0, at.north) &&
+        adif_degrees(lon.data, 'E', 'W', 180.0, at.east))
+        return at;
+    if (!grid.present) {
+        at.missing = lat.present || lon.present ? "LAT/LON nicht lesbar" : "kein Standort (LAT/LON, GRIDSQUARE)";
+        return at;
+    }
+    // An extension that is no locator leaves the square it extends.
+    std::string_view square = trimmed(grid.data);
+    char longer[10];
+    std::size_t size = square.copy(longer, sizeof longer);
+    if (square.size() == 8 && qso[adif_field::gridsquare_ext].present)
+        size += trimmed(qso[adif_field::gridsquare_ext].data).copy(longer + size, sizeof longer - size);
+    locator_position centre;
+    if (parse_locator(std::string_view(longer, size), centre) || parse_locator(square, centre)) {
+        at.east = centre.longitude;
+        at.north = centre.latitude;
+    } else {
+        at.missing = square.size() == 2 ? "GRIDSQUARE mit 2 Zeichen zu grob" : "GRIDSQUARE ist kein Locator";
+    }
+    return at;
+}
+
+// One station per call and position as written; the first QSO there gives
+// its name and zones, any confirms it. (The call's state is looked up only
+// then: most QSOs are of a station seen before.)
+void station_pass::place_at_position(const adif_qso& qso, const std::string& tag, const qso_zones& zones,
+                                     const qso_position& at, bool qso_confirmed)
+{
     ++with_position_;
-    const std::string latitude = four_decimals(north), longitude = four_decimals(east);
+    const std::string latitude = four_decimals(at.north), longitude = four_decimals(at.east);
     const auto [station, first] = stations_.try_emplace(tag + ':' + latitude + ':' + longitude, result_.records.size());
     if (!first) {
         if (qso_confirmed)
@@ -456,8 +495,8 @@ void station_pass::place(const adif_qso& qso)
             break;
     if (name.empty())
         name = entity ? entity->name : tag;
-    const int cq_zone = cq.value_or(qso_entity ? qso_entity->cq_zone : 0);
-    const int itu_zone = itu.value_or(qso_entity ? qso_entity->itu_zone : 0);
+    const int cq_zone = zones.cq.value_or(qso_entity ? qso_entity->cq_zone : 0);
+    const int itu_zone = zones.itu.value_or(qso_entity ? qso_entity->itu_zone : 0);
     result_.records.push_back(tag + ':' + name + ':' + std::to_string(cq_zone) + ':' + latitude + ':' + longitude +
                               ':' + std::to_string(itu_zone));
     result_.marks.push_back({.status = status_of(qso_confirmed), .entity = false});
