@@ -440,7 +440,7 @@ void usage(common::text_writer& console)
                 "                 2027-01-03T18:00Z oder 2027-01-03T18:00:00Z (1950 bis 2100),\n"
                 "                 oder now fuer jetzt\n"
                 "  --grid         das Locator-Gitter auf der Karte, bis 3000 km auch die\n"
-                "                 Grossfelder\n"
+                "                 Mittelfelder\n"
                 "  --paper SEITE  die Karte als Seite zum Drucken: a4, a3, letter oder\n"
                 "                 tabloid, auch mit -landscape; mit Massstab in der Legende\n"
                 "  --miles        Entfernungen auf der Karte in Meilen (VUR.ERG bleibt in km)\n"

@@ -78,7 +78,7 @@ const char* const german_words[] = {
     "weiter", "Rand", "Strich", "ihrer", "Richtung", "Platz", "Liste", "unter", "Karte", "mehr", "als", "Ringe",
     "alle", "Gegenpunkt", "Ohne", "Entfernung", "und", "weitere", "ab", "Mittabstandstreue", "Azimutalkarte",
     "Grad", "von", "Nord", "Meilen", "Nacht", "Sonne", "Horizont", "dem", "bis", "D\xC3\xA4mmerung", "Tag", "am",
-    "im", "Zenit", "Locator-Felder", "Gro\xC3\x9F" "felder", "Ma\xC3\x9F" "stab", "entlang", "der", "Radien", "mit",
+    "im", "Zenit", "Locator-Gro\xC3\x9F" "felder", "Mittelfelder", "Ma\xC3\x9F" "stab", "entlang", "der", "Radien", "mit",
     "aus", "ohne",
 };
 
