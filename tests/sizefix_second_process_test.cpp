@@ -629,7 +629,10 @@ TEST_F(SizefixWithASecondProcess, ATouchDuringACheckIsReported)
         EXPECT_TRUE(read_file(mail()) == original.bytes) << "a check wrote";
         const std::string last = last_line(result.output);
         overlapping += result.exit_status == 2;
-        if (position >= 0 && position < static_cast<std::int64_t>(original.bytes.size())) {
+        // Only a first read shows that sizefix has taken the file's stamp:
+        // a touch between its open and that look is older than the stamp,
+        // and the check reads the file as the touch left it.
+        if (position > 0 && position < static_cast<std::int64_t>(original.bytes.size())) {
             ++overlapping;
             EXPECT_EQ(result.exit_status, 2) << "read up to " << position;
             EXPECT_EQ(last, changed);
