@@ -53,6 +53,78 @@ constexpr std::pair<option_index, std::optional<std::string> run_options::*> tex
     {needed_option, &run_options::needed_log},
 };
 
+// One option of the command line, kept in `options`; false where its value
+// cannot be used (the message is then in options.error).
+bool take_option(run_options& options, std::size_t option, std::string_view value, utc_seconds now)
+{
+    switch (static_cast<option_index>(option)) {
+    case import_option:
+        options.what = run_options::task::import;
+        break;
+    case strict_option:
+        options.strict = true;
+        break;
+    case confirmed_option:
+        options.confirmed = true;
+        break;
+    case grid_option:
+        options.map_grid = true;
+        break;
+    case miles_option:
+        options.map_unit = distance_unit::miles;
+        break;
+    case time_option:
+        options.map_time = parse_utc_time(value, now);
+        break;
+    case paper_option:
+        options.map_paper = parse_paper(value);
+        break;
+    case radius_option:
+        options.map_radius_km = radius_km(value);
+        break;
+    case band_option:
+    case mode_option:
+        (option == band_option ? options.bands : options.modes).emplace_back(value);
+        break;
+    default:
+        for (const auto& [text_option, member] : text_options)
+            if (option == text_option)
+                options.*member = std::string(value);
+        break;
+    }
+    const bool unusable = (option == time_option && !options.map_time) ||
+                          (option == paper_option && !options.map_paper) ||
+                          (option == radius_option && !options.map_radius_km);
+    if (unusable)
+        options.error = option_table[option].missing_value;
+    return !unusable;
+}
+
+// Why the options given do not go together, or nothing where they do.
+std::string combination_error(const run_options& options)
+{
+    const bool map_only_options = options.map_radius_km || options.map_title || options.map_time ||
+                                  options.map_grid || options.map_paper || options.map_unit == distance_unit::miles;
+    const bool import_options = options.country_file || options.output || options.needed_log ||
+                                !options.bands.empty() || !options.modes.empty() || options.confirmed;
+    const char* const map_only = "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n";
+    if (options.what == run_options::task::import) {
+        // Whether LOCATOR may be left out, the file's content tells.
+        if (options.names.empty() || options.names.size() > 2)
+            return "Error: --import braucht eine Datei und den LOCATOR (bei einem Log mit "
+                   "MY_GRIDSQUARE nur die Datei)\n";
+        if (options.strict)
+            return "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n";
+        if (!options.map_name && map_only_options)
+            return map_only;
+    } else if (options.what == run_options::task::convert && import_options) {
+        return "Error: --country, --output, --needed, --band, --mode und --confirmed gelten nur mit --import\n";
+    } else if (options.what == run_options::task::convert && !options.map_name && map_only_options) {
+        return map_only;
+    }
+    return {};
+}
+
 }  // namespace
 
 run_options parse_run_options(const std::vector<std::string_view>& arguments, utc_seconds now)
@@ -67,76 +139,15 @@ run_options parse_run_options(const std::vector<std::string_view>& arguments, ut
         return options;
     for (std::size_t name : line.names)
         options.names.push_back(arguments[name]);
-    for (const auto& [option, value] : line.options) {
-        switch (static_cast<option_index>(option)) {
-        case import_option:
-            options.what = run_options::task::import;
-            break;
-        case strict_option:
-            options.strict = true;
-            break;
-        case confirmed_option:
-            options.confirmed = true;
-            break;
-        case grid_option:
-            options.map_grid = true;
-            break;
-        case miles_option:
-            options.map_unit = distance_unit::miles;
-            break;
-        case time_option:
-            if (!(options.map_time = parse_utc_time(value, now))) {
-                options.error = option_table[time_option].missing_value;
-                return options;
-            }
-            break;
-        case paper_option:
-            if (!(options.map_paper = parse_paper(value))) {
-                options.error = option_table[paper_option].missing_value;
-                return options;
-            }
-            break;
-        case radius_option:
-            if (!(options.map_radius_km = radius_km(value))) {
-                options.error = option_table[radius_option].missing_value;
-                return options;
-            }
-            break;
-        case band_option:
-        case mode_option:
-            (option == band_option ? options.bands : options.modes).emplace_back(value);
-            break;
-        default:
-            for (const auto& [text_option, member] : text_options)
-                if (option == text_option)
-                    options.*member = std::string(value);
-            break;
-        }
-    }
+    for (const auto& [option, value] : line.options)
+        if (!take_option(options, option, value, now))
+            return options;
     // Help and the version win over the others: they touch no file.
     if (line.what == common::read_command_line::request::help)
         options.what = run_options::task::help;
     else if (line.what == common::read_command_line::request::version)
         options.what = run_options::task::version;
-
-    const bool map_only_options = options.map_radius_km || options.map_title || options.map_time ||
-                                  options.map_grid || options.map_paper || options.map_unit == distance_unit::miles;
-    const bool import_options = options.country_file || options.output || options.needed_log ||
-                                !options.bands.empty() || !options.modes.empty() || options.confirmed;
-    if (options.what == run_options::task::import) {
-        // Whether LOCATOR may be left out, the file's content tells.
-        if (options.names.empty() || options.names.size() > 2)
-            options.error = "Error: --import braucht eine Datei und den LOCATOR (bei einem Log mit "
-                            "MY_GRIDSQUARE nur die Datei)\n";
-        else if (options.strict)
-            options.error = "Error: --strict gilt fuer die Umrechnung einer Stationsliste\n";
-        else if (!options.map_name && map_only_options)
-            options.error = "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n";
-    } else if (options.what == run_options::task::convert && import_options) {
-        options.error = "Error: --country, --output, --needed, --band, --mode und --confirmed gelten nur mit --import\n";
-    } else if (options.what == run_options::task::convert && !options.map_name && map_only_options) {
-        options.error = "Error: --radius, --title, --time, --grid, --paper und --miles gelten nur mit --map\n";
-    }
+    options.error = combination_error(options);
     return options;
 }
 
