@@ -539,8 +539,12 @@ TEST_P(SizefixWhileTheFileMoves, NothingButLengthFieldsIsWrittenAndTheFileKeepsI
             << foreign.count << " foreign bytes from " << foreign.first << " to " << foreign.last << ": "
             << testing_support::describe_difference(made.left.substr(foreign.first, 64), after.substr(foreign.first, 64));
         // The size tells a change made before the end was read, at the latest at the last look.
-        const bool before_the_end = position >= 0 && position < static_cast<std::int64_t>(original.bytes.size());
-        const bool wrote_after = after != just_after;
+        // Only a first read shows that sizefix has taken the file's stamp: a change made
+        // between its open and that look is older than the stamp, and the file is then
+        // repaired as the change left it.
+        const bool has_read = position > 0;
+        const bool before_the_end = has_read && position < static_cast<std::int64_t>(original.bytes.size());
+        const bool wrote_after = has_read && after != just_after;
         const bool reported = result.exit_status == 2 && result.output == changed_line;
         overlapping += before_the_end || wrote_after || reported;
         if (before_the_end || wrote_after)
