@@ -314,6 +314,19 @@ TEST_F(OutputTarget, TheResultGoesIntoADeviceOrFifoUnderTheNameAsTyped)
     EXPECT_TRUE(log == expected) << testing_support::describe_difference(expected, log);
     fs::remove(dir / "run.log");
 
+    // Standard output opened as `>`: the console's lines, flushed after the
+    // result, once landed at their own offset over the result's first lines.
+    for (const char* name : {"/dev/stdout", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(name);
+        auto truncated = run({"VUR.DAT", name}, {.output_file = (dir / "run.log").string()});
+        EXPECT_EQ(truncated.exit_status, 0);
+        const std::string whole = result + testing_support::banner + jo62qm_line + file_line(name) +
+                                  testing_support::counts(1, 8) + testing_support::final_message;
+        const std::string written = read_file(dir / "run.log");
+        EXPECT_TRUE(written == whole) << testing_support::describe_difference(whole, written);
+        fs::remove(dir / "run.log");
+    }
+
     // A regular file of the name as typed is left alone.
     write_file(dir / "vur.erg", "not the result\r\n");
     fs::remove(dir / "VUR.ERG");
