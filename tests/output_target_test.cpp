@@ -180,6 +180,12 @@ TEST_F(OutputTarget, TheMapAndTheListGoStraightIntoWhatIsNoRegularFile)
         EXPECT_EQ(dash.exit_status, 0) << dash.errors;
         EXPECT_TRUE(dash.output == before + bytes) << testing_support::describe_difference(before + bytes, dash.output);
         EXPECT_FALSE(fs::exists(dir / "-"));
+        // Standard output closed: the product would vanish into the null
+        // device in its place, and once did with exit status 0.
+        auto closed = run(p.arguments("-"), {.close_output = true});
+        EXPECT_EQ(closed.exit_status, 1);
+        EXPECT_EQ(closed.errors, std::string("Error: die Standardausgabe ist geschlossen, die ") +
+                                     (is_map ? "Karte" : "Stationsliste") + " ginge verloren\r\n");
 
         // As `>> run.log`: the log keeps what it held.
         const std::string earlier = "an earlier run's lines\r\n";
