@@ -2,8 +2,8 @@
 // The thin file layer: operating-system descriptors opened in binary mode,
 // and byte sources and sinks on them. The DOS text rules are applied above
 // this layer, never by the C library.
-// Only sizefix, which repairs files in place, uses the locks, file stamps,
-// still_named, read_at and write_at.
+// Only sizefix, which repairs files in place, uses the locks, file stamps
+// and still_named; write_at only the benchmark's floor of sizefix's writes.
 #pragma once
 
 #include "byte_stream.h"
@@ -123,9 +123,6 @@ private:
     int error_ = 0;
 };
 
-// Reads up to `size` bytes at `offset` without moving the sequential read
-// position: the count, 0 at the end of the file, -1 on an error.
-std::ptrdiff_t read_at(int fd, std::int64_t offset, char* buffer, std::size_t size);
 // Writes `size` bytes at `offset` without moving the sequential read position.
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size);
 

@@ -198,15 +198,6 @@ bool fd_sink::write(const char* bytes, std::size_t size)
     return false;
 }
 
-std::ptrdiff_t read_at(int fd, std::int64_t offset, char* buffer, std::size_t size)
-{
-    for (;;) {
-        ssize_t n = ::pread(fd, buffer, size, static_cast<off_t>(offset));
-        if (n >= 0 || errno != EINTR)
-            return n;
-    }
-}
-
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size)
 {
     return write_all(bytes, size, [fd, offset](const char* part, std::size_t length, std::size_t done) {

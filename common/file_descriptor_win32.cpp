@@ -173,18 +173,8 @@ bool fd_sink::write(const char* bytes, std::size_t size)
     return true;
 }
 
-// No positioned read or write here: seek, read or write, and seek back to
-// where the sequential reading stands.
-std::ptrdiff_t read_at(int fd, std::int64_t offset, char* buffer, std::size_t size)
-{
-    __int64 reading_at = ::_lseeki64(fd, 0, SEEK_CUR);
-    if (reading_at < 0 || ::_lseeki64(fd, offset, SEEK_SET) != offset)
-        return -1;
-    unsigned count = size > INT_MAX ? INT_MAX : static_cast<unsigned>(size);
-    int n = ::_read(fd, buffer, count);
-    return ::_lseeki64(fd, reading_at, SEEK_SET) == reading_at ? n : -1;
-}
-
+// No positioned write here: seek, write, and seek back to where the
+// sequential reading stands.
 bool write_at(int fd, std::int64_t offset, const char* bytes, std::size_t size)
 {
     __int64 reading_at = ::_lseeki64(fd, 0, SEEK_CUR);

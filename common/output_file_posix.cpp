@@ -19,6 +19,17 @@ file_descriptor open_straight(const std::string& name)
     do
         fd = ::open(name.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    // The regular file that standard output or error has open (`> run.log`,
+    // then /dev/stdout): a copy of that descriptor, sharing its offset, so
+    // that the console's lines written later follow the product, not land
+    // over it from an offset of their own.
+    struct stat opened, standard;
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode))
+        for (int own : {1, 2})
+            if (::fstat(own, &standard) == 0 && standard.st_dev == opened.st_dev && standard.st_ino == opened.st_ino) {
+                ::close(fd);
+                return file_descriptor(::fcntl(own, F_DUPFD_CLOEXEC, 3));
+            }
     return file_descriptor(fd);
 }
 

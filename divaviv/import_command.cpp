@@ -171,6 +171,12 @@ std::optional<std::string> no_log(input_form form)
 
 bool lists_on_standard_output(const import_request& request) { return !request.output && !request.map; }
 
+// Whether --output or --map names standard output: "-", or a name of it.
+bool names_standard_output(const std::optional<std::string>& name)
+{
+    return name && (*name == "-" || common::same_file(1, name->c_str()));
+}
+
 // Whether --map and --output name one file that would be replaced: the
 // one of them that is there is asked, else the names are compared as
 // typed. What is written into as it is (a device, a FIFO, "-") takes both.
@@ -205,7 +211,8 @@ bool kept_apart(const input_file& input, const import_request& request)
                        ", sie wuerde ueberschrieben\n");
             return false;
         }
-    if (lists_on_standard_output(request) && common::same_file(1, name.c_str())) {
+    if ((lists_on_standard_output(request) || request.output == "-" || request.map == "-") &&
+        common::same_file(1, name.c_str())) {
         errors.put("Error: die Standardausgabe ist " + name + " selbst, sie wuerde ueberschrieben\n");
         return false;
     }
@@ -468,12 +475,15 @@ import_end import_station_list(const import_request& request, const common::stan
         errors.put("Error: 'My QTH : " + *request.locator + "' nicht auswertbar\n");
         return import_end::failed;
     }
-    // The list is the product: it must not vanish into the null device, not
-    // by a name of standard output either (/dev/stdout).
-    if (streams.output_was_closed &&
-        (lists_on_standard_output(request) || (request.output && common::same_file(1, request.output->c_str())))) {
-        errors.put("Error: die Standardausgabe ist geschlossen, die Stationsliste ginge verloren\n");
-        return import_end::failed;
+    // The list and the map are the products: they must not vanish into the
+    // null device, not by a name of standard output either ("-", /dev/stdout).
+    if (streams.output_was_closed) {
+        const bool list_lost = lists_on_standard_output(request) || names_standard_output(request.output);
+        if (list_lost || names_standard_output(request.map)) {
+            errors.put(std::string("Error: die Standardausgabe ist geschlossen, die ") +
+                       (list_lost ? "Stationsliste" : "Karte") + " ginge verloren\n");
+            return import_end::failed;
+        }
     }
     if (request.map && request.output && one_file(*request.map, *request.output)) {
         errors.put("Error: --map und --output nennen dieselbe Datei " + *request.output + "\n");

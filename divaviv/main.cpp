@@ -75,6 +75,13 @@ int run_task(const run_options& options, const common::standard_streams& streams
     case run_options::task::convert:
         break;
     }
+    // The map is a product: it must not vanish into the null device that
+    // stands in for a closed standard output.
+    if (streams.output_was_closed && options.map_name &&
+        (*options.map_name == "-" || common::same_file(1, options.map_name->c_str()))) {
+        common::error_console().put("Error: die Standardausgabe ist geschlossen, die Karte ginge verloren\n");
+        return 1;
+    }
     return convert(options);
 }
 

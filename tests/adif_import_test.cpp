@@ -182,6 +182,25 @@ TEST_F(AdifImport, RefusesAStandardOutputThatWouldLoseTheList)
     auto closed = run({"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, {.close_output = true});
     EXPECT_EQ(closed.exit_status, 1);
     EXPECT_NE(closed.errors.find("geschlossen"), std::string::npos);
+    // "-" is standard output for the list beside a map, and for the map: once
+    // both went into the closed output and the run said it was done.
+    const struct {
+        std::vector<std::string> products;
+        std::string lost;
+    } closed_cases[] = {
+        {{"--output", "-", "--map", "map.svg"}, "Stationsliste"},
+        {{"--map", "-"}, "Karte"},
+        {{"--map", "/dev/stdout"}, "Karte"},
+    };
+    for (const auto& c : closed_cases) {
+        std::vector<std::string> arguments{"--import", "log.adi", "JO62QM", "--country", "cty.dat"};
+        arguments.insert(arguments.end(), c.products.begin(), c.products.end());
+        SCOPED_TRACE(c.products[0] + " " + c.products[1]);
+        auto lost = run(arguments, {.close_output = true});
+        EXPECT_EQ(lost.exit_status, 1);
+        EXPECT_EQ(lost.errors, "Error: die Standardausgabe ist geschlossen, die " + c.lost + " ginge verloren\r\n");
+        EXPECT_FALSE(fs::exists(dir / "map.svg"));
+    }
     // Every file the import reads is kept apart from the list: the log, its
     // country file, and the log that --needed reads.
     const struct {
@@ -191,6 +210,11 @@ TEST_F(AdifImport, RefusesAStandardOutputThatWouldLoseTheList)
         {{"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, "log.adi"},
         {{"--import", "log.adi", "JO62QM", "--country", "cty.dat"}, "cty.dat"},
         {{"--import", "cty.dat", "JO62QM", "--needed", "log.adi"}, "log.adi"},
+        // "-" is standard output too, for the list beside a map and for the map.
+        {{"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--output", "-", "--map", "map.svg"}, "log.adi"},
+        {{"--import", "log.adi", "JO62QM", "--country", "cty.dat", "--map", "-"}, "cty.dat"},
+        {{"--import", "cty.dat", "JO62QM", "--output", "-", "--map", "map.svg"}, "cty.dat"},
+        {{"--import", "cty.dat", "JO62QM", "--needed", "log.adi", "--map", "-"}, "log.adi"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[1] + " " + c.file);

@@ -180,6 +180,12 @@ TEST_F(OutputTarget, TheMapAndTheListGoStraightIntoWhatIsNoRegularFile)
         EXPECT_EQ(dash.exit_status, 0) << dash.errors;
         EXPECT_TRUE(dash.output == before + bytes) << testing_support::describe_difference(before + bytes, dash.output);
         EXPECT_FALSE(fs::exists(dir / "-"));
+        // Standard output closed: the product would vanish into the null
+        // device in its place, and once did with exit status 0.
+        auto closed = run(p.arguments("-"), {.close_output = true});
+        EXPECT_EQ(closed.exit_status, 1);
+        EXPECT_EQ(closed.errors, std::string("Error: die Standardausgabe ist geschlossen, die ") +
+                                     (is_map ? "Karte" : "Stationsliste") + " ginge verloren\r\n");
 
         // As `>> run.log`: the log keeps what it held.
         const std::string earlier = "an earlier run's lines\r\n";
@@ -313,6 +319,19 @@ TEST_F(OutputTarget, TheResultGoesIntoADeviceOrFifoUnderTheNameAsTyped)
     const std::string log = read_file(dir / "run.log");
     EXPECT_TRUE(log == expected) << testing_support::describe_difference(expected, log);
     fs::remove(dir / "run.log");
+
+    // Standard output opened as `>`: the console's lines, flushed after the
+    // result, once landed at their own offset over the result's first lines.
+    for (const char* name : {"/dev/stdout", "/proc/self/fd/1"}) {
+        SCOPED_TRACE(name);
+        auto truncated = run({"VUR.DAT", name}, {.output_file = (dir / "run.log").string()});
+        EXPECT_EQ(truncated.exit_status, 0);
+        const std::string whole = result + testing_support::banner + jo62qm_line + file_line(name) +
+                                  testing_support::counts(1, 8) + testing_support::final_message;
+        const std::string written = read_file(dir / "run.log");
+        EXPECT_TRUE(written == whole) << testing_support::describe_difference(whole, written);
+        fs::remove(dir / "run.log");
+    }
 
     // A regular file of the name as typed is left alone.
     write_file(dir / "vur.erg", "not the result\r\n");
