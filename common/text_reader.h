@@ -7,8 +7,9 @@
 // The rules are applied here and in the byte scan this reader runs on, and
 // nowhere else (an ADIF log, whose lengths count stored bytes, is read
 // without them). Only sizefix's length repair looks at these bytes itself,
-// as stored: for a CR or LF inside a header's length field, and, reading a
-// message back before a write, for the Ctrl-Z that ended it.
+// as stored: for a CR or LF inside a header's length field, and, looking at
+// a message through its mapped window before a store, for the Ctrl-Z that
+// ended it.
 #pragma once
 
 #include "byte_stream.h"
