@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -177,9 +179,23 @@ bool names_standard_output(const std::optional<std::string>& name)
     return name && (*name == "-" || common::same_file(1, name->c_str()));
 }
 
+// Where a name that is not there yet would be made: its folder resolved
+// ("." and "..", links), or nothing where that cannot be told.
+std::optional<std::filesystem::path> place_of(const std::string& name)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(std::u8string(name.begin(), name.end())), error);
+    if (error)
+        return std::nullopt;
+    fs::path place = fs::weakly_canonical(absolute, error);
+    return error ? std::nullopt : std::optional<fs::path>(std::move(place));
+}
+
 // Whether --map and --output name one file that would be replaced: the
-// one of them that is there is asked, else the names are compared as
-// typed. What is written into as it is (a device, a FIFO, "-") takes both.
+// one of them that is there is asked, else where each would be made
+// (so that ./L.DAT is L.DAT). What is written into as it is (a device, a
+// FIFO, "-") takes both.
 bool one_file(const std::string& a, const std::string& b)
 {
     if (a == "-" || b == "-" || common::is_written_straight(a) || common::is_written_straight(b))
@@ -189,7 +205,8 @@ bool one_file(const std::string& a, const std::string& b)
         if (file.is_open())
             return common::same_file(file.get(), other->c_str());
     }
-    return a == b;
+    const std::optional<std::filesystem::path> place_a = place_of(a), place_b = place_of(b);
+    return place_a && place_b ? *place_a == *place_b : a == b;
 }
 
 // A file read by the import, with its name; closed where a file that may

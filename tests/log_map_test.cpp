@@ -406,6 +406,11 @@ TEST_F(LogMap, WritesTheMapAndTheListAskedForAndNothingElse)
         {{"--map", "L.DAT", "--output", "./L.DAT"}, 1, "Error: --map und --output nennen dieselbe Datei ./L.DAT\r\n", {}},
         {{"--map", "NEW.DAT", "--output", "NEW.DAT"}, 1, "Error: --map und --output nennen dieselbe Datei NEW.DAT\r\n",
          {"NEW.DAT"}},
+        // Neither there yet, one name by a way round.
+        {{"--map", "./NEW.DAT", "--output", "NEW.DAT"}, 1, "Error: --map und --output nennen dieselbe Datei NEW.DAT\r\n",
+         {"NEW.DAT"}},
+        {{"--map", "sub/../NEW.DAT", "--output", "./NEW.DAT"}, 1,
+         "Error: --map und --output nennen dieselbe Datei ./NEW.DAT\r\n", {"NEW.DAT"}},
         {{"--map", "no/such/dir/log.svg", "--output", "OUT.DAT"}, 1,
          "Error: no/such/dir/log.svg konnte nicht geschrieben werden\r\nGrund: no/such/dir/log.svg: ", {}},
     };
