@@ -20,8 +20,9 @@ void convert_records(common::text_reader& list, const locator_position& own, rec
             continue;
         const field_report report = parser.parse(line, record);
         const latitude_terms latitude = latitude_terms_of(record.latitude);
-        if (!sink.take({line_number, record, report, latitude,
-                        course_to(origin, record.latitude, record.longitude, latitude)}))
+        course_terms terms;
+        const great_circle_course course = course_to(origin, record.latitude, record.longitude, latitude, &terms);
+        if (!sink.take({line_number, record, report, latitude, course, terms}))
             return;
     }
 }

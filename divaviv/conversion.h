@@ -18,6 +18,7 @@ struct converted_record {
     field_report report;
     latitude_terms latitude;  // of the record's latitude, for a map
     great_circle_course course;
+    course_terms terms{};     // of the course, for a map
 };
 
 class record_sink {

@@ -39,10 +39,17 @@ struct central_angle {
     double sc;  // sine of the central angle, floored
 };
 
-central_angle central_angle_to(const great_circle_origin& origin, double l2, double sin_p2,
-                               double cos_p2)
+// The sine and cosine of l1 - l2, the two longitudes' difference: the
+// central angle takes the one, the bearing's side the other.
+struct longitude_difference {
+    double sine;
+    double cosine;
+};
+
+central_angle central_angle_to(const great_circle_origin& origin, const longitude_difference& difference,
+                               double sin_p2, double cos_p2)
 {
-    double cc = origin.sin_p1 * sin_p2 + origin.cos_p1 * cos_p2 * std::cos(origin.l1 - l2);
+    double cc = origin.sin_p1 * sin_p2 + origin.cos_p1 * cos_p2 * difference.cosine;
     return {cc, floored_sine(cc)};
 }
 
@@ -52,15 +59,15 @@ std::uint16_t distance_from(central_angle angle)
     return truncate_to_u16(earth_radius_km * c + 0.5);
 }
 
-std::uint16_t bearing_from(const great_circle_origin& origin, central_angle angle, double l2,
+// `c` is the central angle, atan2(sc, cc).
+std::uint16_t bearing_from(const great_circle_origin& origin, double c, const longitude_difference& difference,
                            double sin_p2)
 {
-    double c = std::atan2(angle.sc, angle.cc);
     double ca = (sin_p2 - origin.sin_p1 * std::cos(c)) / (origin.cos_p1 * std::sin(c));
     double sa = floored_sine(ca);
     double a = std::atan2(sa, ca);
     std::uint16_t d = truncate_to_u16(a * 90.0 / half_pi + 0.5);
-    if (std::sin(origin.l1 - l2) < 0.0)  // the station lies to the west
+    if (difference.sine < 0.0)  // the station lies to the west
         d = static_cast<std::uint16_t>(360 - d);
     return d == 360 ? 0 : d;
 }
@@ -147,11 +154,17 @@ great_circle_course course_to(const great_circle_origin& origin, double north, d
     return course_to(origin, north, east, latitude_terms_of(north));
 }
 
-great_circle_course course_to(const great_circle_origin& origin, double, double east, const latitude_terms& latitude)
+great_circle_course course_to(const great_circle_origin& origin, double, double east, const latitude_terms& latitude,
+                              course_terms* terms)
 {
     double l2 = -east * degree;
-    central_angle angle = central_angle_to(origin, l2, latitude.sine, latitude.cosine);
-    return {distance_from(angle), bearing_from(origin, angle, l2, latitude.sine)};
+    const longitude_difference difference{std::sin(origin.l1 - l2), std::cos(origin.l1 - l2)};
+    central_angle angle = central_angle_to(origin, difference, latitude.sine, latitude.cosine);
+    const double c = std::atan2(angle.sc, angle.cc);
+    // l1 - l2 is the station's longitude less the own, east positive.
+    if (terms)
+        *terms = {c, difference.sine, difference.cosine, true};
+    return {distance_from(angle), bearing_from(origin, c, difference, latitude.sine)};
 }
 
 }  // namespace divaviv

@@ -52,11 +52,23 @@ struct latitude_terms {
 };
 latitude_terms latitude_terms_of(double north);
 
+// What else a course works out on its way, for a map's projection of the
+// same station: the central angle (radians, from the own position) and the
+// sine and cosine of the difference of longitudes, the station's less the
+// own. Not given for a course worked out without them.
+struct course_terms {
+    double angle = 0;
+    double sin_longitude_difference = 0;
+    double cos_longitude_difference = 0;
+    bool given = false;
+};
+
 // Positions are taken north first, then east, as everywhere in divaviv.
 great_circle_origin make_origin(double own_north, double own_east);
 great_circle_course course_to(const great_circle_origin& origin, double north, double east);
-// The same, with the station's latitude terms worked out already.
+// The same, with the station's latitude terms worked out already, and the
+// terms of the course handed on.
 great_circle_course course_to(const great_circle_origin& origin, double north, double east,
-                              const latitude_terms& latitude);
+                              const latitude_terms& latitude, course_terms* terms = nullptr);
 
 }  // namespace divaviv

@@ -88,6 +88,44 @@ TEST(AzimuthalProjection, AgreesWithTheResultFileOnEveryStation)
     }
 }
 
+// From the terms its course worked out a station lands within a billionth
+// of a pixel of where place() puts it; near the centre and the antipode,
+// where the course's angle is the less exact, it is not placed so.
+TEST(AzimuthalProjection, PlacesFromTheCoursesTermsWhereThePlaceItselfWouldPutIt)
+{
+    testing_support::random_bits random(13);
+    for (auto [north, east] : {std::pair{52.52, 13.375}, std::pair{-89.9, 0.0}, std::pair{89.95, -179.99},
+                               std::pair{0.0, 179.99}, std::pair{-33.85, 151.21}}) {
+        SCOPED_TRACE(std::to_string(north) + " " + std::to_string(east));
+        const azimuthal_projection projection(north, east, centre, rim);
+        const great_circle_origin origin = make_origin(north, east);
+        auto both = [&](double station_north, double station_east) {
+            const latitude_terms latitude = latitude_terms_of(station_north);
+            course_terms terms;
+            course_to(origin, station_north, station_east, latitude, &terms);
+            return std::pair{projection.place(station_north, station_east, latitude),
+                             projection.place_from_course(latitude, terms)};
+        };
+        int placed_so = 0;
+        for (int i = 0; i < 50000; ++i) {
+            const double station_north = random.below(18'000'001) / 100'000.0 - 90.0;
+            const double station_east = random.below(36'000'000) / 100'000.0 - 180.0;
+            const auto [exact, near] = both(station_north, station_east);
+            if (!near)
+                continue;
+            ++placed_so;
+            ASSERT_LE(std::hypot(near->x - exact.point.x, near->y - exact.point.y), 1e-9)
+                << station_north << " " << station_east;
+        }
+        EXPECT_GT(placed_so, 49000);
+        EXPECT_FALSE(both(north, east).second);
+        EXPECT_FALSE(both(-north, east + 180).second);
+    }
+    // Without the terms, nothing.
+    const azimuthal_projection projection(52.52, 13.375, centre, rim);
+    EXPECT_FALSE(projection.place_from_course(latitude_terms_of(10), course_terms{}));
+}
+
 TEST(AzimuthalProjection, FindsThePlaceAtAnAngleAndBearing)
 {
     azimuthal_projection projection(-33.85, 151.21, centre, rim);

@@ -42,7 +42,8 @@ constexpr station_mark needed_entity{qso_status::needed, true};
 // The map of `stations` from `locator`, as the conversion hands them over:
 // each with its course from the own position.
 std::string draw(const char* locator, const std::vector<listed_station>& stations, double radius_km = 0,
-                 bool dxcc_entities = false, map_language language = map_language::german)
+                 bool dxcc_entities = false, map_language language = map_language::german,
+                 bool with_course_terms = false)
 {
     locator_position own;
     EXPECT_TRUE(parse_locator(locator, own));
@@ -60,7 +61,11 @@ std::string draw(const char* locator, const std::vector<listed_station>& station
         record.longitude = s.east;
         field_report report;
         report.problems[latitude_field] = s.suspect ? partly_read : 0;
-        chart.add({0, record, report, latitude_terms_of(s.north), course_to(origin, s.north, s.east)}, s.mark);
+        const latitude_terms latitude = latitude_terms_of(s.north);
+        course_terms terms;
+        const great_circle_course course =
+            course_to(origin, s.north, s.east, latitude, with_course_terms ? &terms : nullptr);
+        chart.add({0, record, report, latitude, course, terms}, s.mark);
     }
     common::memory_sink sink;
     {
@@ -506,6 +511,40 @@ TEST(StationMap, ADenseLogMapKeepsTheStatus)
               std::to_string(confirmed_count) + " best\xC3\xA4tigt, " +
                   std::to_string(station_map::most_labels + 1 + 3 - confirmed_count) +
                   " nur gearbeitet: Stationen an ihrem Standort (LAT/LON, GRIDSQUARE)");
+}
+
+// Past the labelled stations a map places each station's pixel from the
+// terms its course worked out: every pixel is the one the projection gives,
+// also where a station lies on a pixel's edge (due north and south of the
+// own station, on the meridian that runs through the middle of the disc),
+// at the own position and the antipode, and from near a pole.
+TEST(StationMap, ADenseMapIsTheSameWhetherItTakesTheCoursesTermsOrNot)
+{
+    for (const char* locator : {"JO62QM", "AA00AA", "RR99XX", "JJ00AA", "FN31PR"}) {
+        SCOPED_TRACE(locator);
+        locator_position own;
+        ASSERT_TRUE(parse_locator(locator, own));
+        std::vector<listed_station> stations;
+        testing_support::random_bits random(11);
+        for (std::size_t i = 0; i <= station_map::most_labels + 5000; ++i)
+            stations.push_back({numbered('T', static_cast<int>(i)), "", random.below(18'000'001) / 100'000.0 - 90,
+                                random.below(36'000'000) / 100'000.0 - 180, i % 7 == 0});
+        for (int step = -90; step <= 90; ++step) {
+            stations.push_back({"N", "", step * 1.0, own.longitude});
+            stations.push_back({"S", "", step * 1.0, own.longitude + 180});
+            stations.push_back({"E", "", own.latitude, own.longitude + step});
+        }
+        stations.push_back({"OWN", "", own.latitude, own.longitude});
+        stations.push_back({"ANTIPODE", "", -own.latitude, own.longitude + 180});
+        const std::string exact = draw(locator, stations);
+        ASSERT_NE(exact.find("<path class=\"dot\""), std::string::npos) << "no dense map";
+        const std::string from_terms = draw(locator, stations, 0, false, map_language::german, true);
+        ASSERT_EQ(exact.size(), from_terms.size());
+        const auto differs = std::mismatch(exact.begin(), exact.end(), from_terms.begin());
+        EXPECT_TRUE(differs.first == exact.end())
+            << "at byte " << differs.first - exact.begin() << ": "
+            << exact.substr(static_cast<std::size_t>(differs.first - exact.begin()), 40);
+    }
 }
 
 // A log of more than a thousand stations (a year of FT8 from one station

@@ -53,6 +53,23 @@ azimuthal_projection::placed azimuthal_projection::place(double, double east, co
     return {{centre_.x + r * towards_east / across, centre_.y - r * towards_north / across}, angle};
 }
 
+std::optional<map_point> azimuthal_projection::place_from_course(const latitude_terms& latitude,
+                                                                 const course_terms& course) const
+{
+    if (!course.given)
+        return std::nullopt;
+    // In the frame turned to the own meridian: own_[2] and north_[2] are the
+    // sine and cosine of the own latitude.
+    const double towards_east = latitude.cosine * course.sin_longitude_difference;
+    const double towards_north =
+        north_[2] * latitude.sine - own_[2] * latitude.cosine * course.cos_longitude_difference;
+    const double across = std::sqrt(towards_east * towards_east + towards_north * towards_north);
+    if (!(across > 1e-3))
+        return std::nullopt;
+    const double r = course.angle / rim_angle_ * rim_radius_;
+    return map_point{centre_.x + r * towards_east / across, centre_.y - r * towards_north / across};
+}
+
 void azimuthal_projection::place_at(double angle, double bearing, double& north, double& east) const
 {
     double p[3];

@@ -7,6 +7,8 @@
 
 #include "map_chart.h"
 
+#include <optional>
+
 namespace divaviv {
 
 class azimuthal_projection {
@@ -33,6 +35,12 @@ public:
     // The same, with the sine and cosine of the latitude worked out already
     // (by the course, latitude_terms_of): the very bits place() would use.
     placed place(double north, double east, const latitude_terms& latitude) const;
+    // Nearly place()'s point, from the course's own central angle and
+    // difference of longitudes, with no trigonometric call: within 1e-9
+    // pixels of it (the projection's test holds that), or nothing within
+    // 0.06 degrees of the centre and of the antipode, where the course's
+    // angle is the less exact.
+    std::optional<map_point> place_from_course(const latitude_terms& latitude, const course_terms& course) const;
 
     // The place at `angle` from the centre in the direction `bearing`
     // (radians): degrees north and east.

@@ -120,6 +120,9 @@ private:
     void write_layer_legend(legend_column& marks) const;
     void write_list(common::text_writer& out, const placement& placed) const;
     bool labelled() const { return on_disc_ <= most_labels; }
+    std::size_t pixel_of(map_point at) const;
+    std::optional<std::size_t> pixel_clear_of_edges(map_point at) const;
+    bit_grid& dense_dots(bool suspect, qso_status status);
     // Whether the stations are a log's, with what is known of their QSOs.
     bool shows_log() const;
     double ring_step_km() const;
