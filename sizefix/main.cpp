@@ -58,7 +58,7 @@ const char* cause(mail_end end)
     switch (end) {
     case mail_end::read_error: return ": Lesefehler";
     case mail_end::write_error: return ": Schreibfehler";
-    case mail_end::changed: return " wurde waehrend der Bearbeitung veraendert";
+    case mail_end::changed: return " wurde waehrend der Bearbeitung von einem anderen Programm veraendert";
     case mail_end::stopped: return ": abgebrochen";
     case mail_end::complete:
     case mail_end::not_a_mail_file: break;

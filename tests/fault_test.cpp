@@ -292,15 +292,15 @@ TEST(Faults, AMailFileShortenedWhileItIsReadNeverGrowsAndIsReported)
     };
     const shrink_case cases[] = {
         {"cut inside the first message", wrong, 2, 20, {"T.MAI"},
-         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"},
+         "T.MAI wurde waehrend der Bearbeitung von einem anderen Programm veraendert, Datei nur teilweise bearbeitet.\r\n"},
         {"checking", wrong, 2, 20, {"--check", "T.MAI"},
-         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise geprueft.\r\n"},
+         "T.MAI wurde waehrend der Bearbeitung von einem anderen Programm veraendert, Datei nur teilweise geprueft.\r\n"},
         // More than one buffer: the cut is seen before the first batch.
         {"cut after many messages", wrong, 3000, 100'000, {"T.MAI"},
-         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"},
+         "T.MAI wurde waehrend der Bearbeitung von einem anderen Programm veraendert, Datei nur teilweise bearbeitet.\r\n"},
         // No field to write: only the read sees the cut.
         {"a repaired file cut", right, 2, 20, {"T.MAI"},
-         "T.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"},
+         "T.MAI wurde waehrend der Bearbeitung von einem anderen Programm veraendert, Datei nur teilweise bearbeitet.\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

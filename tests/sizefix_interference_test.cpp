@@ -126,10 +126,10 @@ TEST_F(SizefixInterference, AFileChangedWhileItIsReadIsWrittenNoMore)
         auto result = run(arguments, {.environment = with(read_fault("/A.MAI", c.mode, c.after),
                                                            {"READ_FAULT_DATA=" + (dir / "DATA").string()})});
         const std::string left = c.mode == "rewrite" ? c.data : original + c.data;
-        std::string lines = c.check ? "A.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise geprueft.\r\n"
+        std::string lines = c.check ? "A.MAI wurde waehrend der Bearbeitung von einem anderen Programm veraendert, Datei nur teilweise geprueft.\r\n"
                                       "B.MAI: Nachricht bei Byte 0: Laenge 000052, eingetragen ??????\r\n"
                                       "B.MAI geprueft.\r\n"
-                                    : "A.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n"
+                                    : "A.MAI wurde waehrend der Bearbeitung von einem anderen Programm veraendert, Datei nur teilweise bearbeitet.\r\n"
                                       "B.MAI fertig.\r\n";
         EXPECT_EQ(result.exit_status, 2);
         int written = fields_written(left, read_file(dir / "A.MAI"), c.count);

@@ -273,7 +273,7 @@ void wait_until_opened(background_run& sizefix, file_id id)
 const std::vector<std::chrono::milliseconds> delays{0ms, 20ms, 50ms, 100ms, 200ms};
 
 const std::string repaired_line = "A.MAI fertig.\r\n";
-const std::string changed_line = "A.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise bearbeitet.\r\n";
+const std::string changed_line = "A.MAI wurde waehrend der Bearbeitung von einem anderen Programm veraendert, Datei nur teilweise bearbeitet.\r\n";
 const std::string shortened_line = "A.MAI: Lesefehler, Datei nur teilweise bearbeitet.\r\n";
 // What a first read of the file in the moment a rewrite has emptied it finds.
 const std::string emptied_line = "A.MAI ist keine PMS-Maildatei!\r\n";
@@ -609,7 +609,7 @@ TEST_F(SizefixWithASecondProcess, AFileRenamedOverTheOneBeingRepairedIsReported)
 TEST_F(SizefixWithASecondProcess, ATouchDuringACheckIsReported)
 {
     const mail_file& original = large_mail_file();
-    const std::string changed = "A.MAI wurde waehrend der Bearbeitung veraendert, Datei nur teilweise geprueft.\r\n";
+    const std::string changed = "A.MAI wurde waehrend der Bearbeitung von einem anderen Programm veraendert, Datei nur teilweise geprueft.\r\n";
     const std::string checked = "A.MAI geprueft.\r\n";
     auto last_line = [](const std::string& output) {
         std::size_t end = output.size() >= 2 ? output.rfind('\n', output.size() - 2) : std::string::npos;
