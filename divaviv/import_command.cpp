@@ -7,6 +7,7 @@
 #include "input_form.h"
 #include "list_map.h"
 #include "output_file.h"
+#include "station_list.h"
 #include "text_reader.h"
 #include "text_writer.h"
 
@@ -325,7 +326,7 @@ import_end write_results(const std::string& locator, const std::vector<std::stri
                          const drawn_stations& drawn, const import_request& request)
 {
     auto put = [&](common::text_writer& list) {
-        list.put("My QTH : " + locator + "\n");
+        list.put(header_line(locator) + "\n");
         for (const std::string& record : listed)
             list.put_line(record);
         return true;

@@ -67,8 +67,8 @@ private:
 bool write_list_map(const std::string& locator, const std::vector<std::string>& records,
                     const std::vector<station_mark>& marks, const map_options& options, common::text_writer& out)
 {
-    const std::string header_line = "My QTH : " + locator;
-    list_lines lines(header_line, records);
+    const std::string header_text = header_line(locator);
+    list_lines lines(header_text, records);
     common::text_reader list(lines);
     station_header header;
     if (read_header(list, header) != header_result::accepted)

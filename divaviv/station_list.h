@@ -30,6 +30,9 @@ struct station_header {
 // up to the cut may have lost characters, so only six are taken there.
 bool parse_header(std::string_view line, bool cut, station_header& header);
 
+// The header a list made by the program starts with, without its line end.
+inline std::string header_line(std::string_view locator) { return "My QTH : " + std::string(locator); }
+
 enum class header_result { accepted, rejected, unreadable };
 
 // Reads the first line of the list (after a UTF-8 byte-order mark) and
