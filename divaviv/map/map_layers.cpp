@@ -13,8 +13,6 @@
 namespace divaviv {
 namespace {
 
-std::string units_text(double pixels) { return std::to_string(to_units(pixels)); }
-
 // The grid's labels keep this much room round their ink, in units: a pixel.
 constexpr double grid_label_gap = chart::units;
 
@@ -136,8 +134,8 @@ std::optional<map_point> subsolar_point(const azimuthal_projection& projection, 
 std::string subsolar_mark(map_point at, const std::string& tooltip)
 {
     // The astronomers' sign of the sun: a ring with a dot in its middle.
-    const std::string x = units_text(at.x), y = units_text(at.y);
-    return "<g class=\"subsolar\"><circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"" + units_text(subsolar_radius) +
+    const std::string x = number(at.x), y = number(at.y);
+    return "<g class=\"subsolar\"><circle cx=\"" + x + "\" cy=\"" + y + "\" r=\"" + number(subsolar_radius) +
            "\" fill=\"#ffd23f\" stroke=\"#8a5a00\" stroke-width=\"12\"/><circle cx=\"" + x + "\" cy=\"" + y +
            "\" r=\"15\" fill=\"#8a5a00\"/>" + (tooltip.empty() ? "" : "<title>" + tooltip + "</title>") + "</g>\n";
 }
@@ -202,7 +200,7 @@ void write_grid_labels(common::text_writer& out, const std::vector<placed_grid_l
 {
     for (bool square : {false, true}) {
         out.put("<g class=\"grid\" fill=\"#34618c\" fill-opacity=\"0.6\" font-size=\"" +
-                units_text(square ? square_label_font : field_label_font) + "\">\n");
+                number(square ? square_label_font : field_label_font) + "\">\n");
         for (const placed_grid_label& label : labels)
             if (label.square == square)
                 out.put("<text x=\"" + std::to_string(label.text_x) + "\" y=\"" + std::to_string(label.text_y) +

@@ -44,7 +44,6 @@ constexpr std::size_t rim_bins = 3600;  // tenths of a degree of bearing
 // Marks a text cut short.
 constexpr std::string_view ellipsis = "\xE2\x80\xA6";
 
-std::string number(double pixels) { return std::to_string(to_units(pixels)); }
 
 // Text for XML of characters the map shows (label_text, or ASCII of its
 // own): the markup characters escaped, a control byte that slipped through

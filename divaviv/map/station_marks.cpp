@@ -25,8 +25,6 @@ constexpr const char* confirmed_colour = "#1a6b30";
 constexpr const char* worked_colour = "#e69f00";
 constexpr const char* needed_colour = "#d62728";
 
-std::string number(double pixels) { return std::to_string(to_units(pixels)); }
-
 // A diamond about `at` as path data: its top corner, then round.
 std::string diamond(map_point at, double half_diagonal)
 {

@@ -12,6 +12,8 @@
 namespace divaviv {
 
 inline long to_units(double pixels) { return std::lround(pixels * chart::units); }
+// A coordinate or length as the document writes it: whole tenths of a pixel.
+inline std::string number(double pixels) { return std::to_string(to_units(pixels)); }
 
 class svg_path {
 public:
